@@ -1,0 +1,1 @@
+# compiled resources of qirTester (target qirTester_res)
