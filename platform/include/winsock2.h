@@ -22,8 +22,6 @@ struct WSADATA {
 };
 typedef WSADATA* LPWSADATA;
 
-typedef unsigned short u_short;
-typedef ULONG u_long;
 typedef unsigned short ADDRESS_FAMILY;
 
 struct in_addr {
@@ -88,6 +86,7 @@ typedef sockaddr_in SOCKADDR_IN;
 #define WSAEPROTOTYPE 10041
 #define WSAENOPROTOOPT 10042
 #define WSAEPROTONOSUPPORT 10043
+#define WSAESOCKTNOSUPPORT 10044
 #define WSAEOPNOTSUPP 10045
 #define WSAEAFNOSUPPORT 10047
 #define WSAEADDRINUSE 10048
@@ -110,6 +109,11 @@ typedef sockaddr_in SOCKADDR_IN;
 // The layer's calls live in a namespace of their own so that they never
 // replace the C library's socket functions, which the layer itself uses.
 namespace qivws {
+
+// The C library declares u_short and a 64-bit u_long globally already;
+// the calls use the 32-bit Windows width.
+typedef unsigned short u_short;
+typedef ULONG u_long;
 
 int WSAStartup(WORD wVersionRequested, LPWSADATA lpWSAData);
 int WSACleanup();

@@ -1,0 +1,96 @@
+// WSAStartup / WSACleanup. Windows counts starts per process and refuses
+// socket calls while the count is zero; Linux has no such notion, so the
+// layer keeps the count itself.
+#include <winsock2.h>
+
+#include <qivplatform/winsock_testing.h>
+
+#include <cstring>
+#include <mutex>
+
+#include "state.h"
+
+namespace qivws {
+namespace {
+
+std::mutex g_mutex;
+int g_starts = 0;
+int g_failNext = 0;
+
+thread_local int t_lastError = 0;
+
+bool Supported(WORD version)
+{
+    return version == MAKEWORD(2, 2) || version == MAKEWORD(1, 1);
+}
+
+}  // namespace
+
+int WSAStartup(WORD wVersionRequested, LPWSADATA lpWSAData)
+{
+    // WSAStartup reports its error as the return value, not the last error.
+    if (lpWSAData == nullptr)
+        return WSAEFAULT;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (g_failNext > 0) {
+        --g_failNext;
+        return WSASYSNOTREADY;
+    }
+    std::memset(lpWSAData, 0, sizeof(*lpWSAData));
+    lpWSAData->wHighVersion = MAKEWORD(2, 2);
+    if (!Supported(wVersionRequested)) {
+        lpWSAData->wVersion = MAKEWORD(2, 2);
+        return WSAVERNOTSUPPORTED;
+    }
+    lpWSAData->wVersion = wVersionRequested;
+    std::strcpy(lpWSAData->szDescription, "WinSock 2.0");
+    std::strcpy(lpWSAData->szSystemStatus, "Running");
+    ++g_starts;
+    return 0;
+}
+
+int WSACleanup()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (g_starts == 0)
+        return detail::Fail(WSANOTINITIALISED);
+    --g_starts;
+    return 0;
+}
+
+int WSAGetLastError() { return t_lastError; }
+
+void WSASetLastError(int iError) { t_lastError = iError; }
+
+namespace detail {
+
+bool Started()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_starts > 0;
+}
+
+int Fail(int wsaError)
+{
+    t_lastError = wsaError;
+    return SOCKET_ERROR;
+}
+
+}  // namespace detail
+
+namespace testing {
+
+int StartCount()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_starts;
+}
+
+void FailNextStartups(int n)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_failNext = n;
+}
+
+}  // namespace testing
+}  // namespace qivws

@@ -1,0 +1,22 @@
+// State shared by the layer's socket calls: the process-wide start count and
+// the per-thread last error. Private to platform/winsock.
+#pragma once
+
+namespace qivws {
+namespace detail {
+
+// True while at least one WSAStartup is not yet matched by a WSACleanup.
+bool Started();
+
+// Sets the calling thread's last error and returns SOCKET_ERROR, for the
+// calls that fail early.
+int Fail(int wsaError);
+
+// The WSAE* code for an errno value; the only place the two are mapped.
+int FromErrno(int err);
+
+// Fails with the current errno, mapped, and returns SOCKET_ERROR.
+int FailErrno();
+
+}  // namespace detail
+}  // namespace qivws
