@@ -1,0 +1,72 @@
+#include "open_sets.h"
+
+#include "call_log.h"
+
+#include <map>
+#include <memory>
+
+namespace qivsetupapi {
+namespace {
+
+std::map<HDEVINFO, std::unique_ptr<OpenSet>>& Sets()
+{
+    static std::map<HDEVINFO, std::unique_ptr<OpenSet>> sets;
+    return sets;
+}
+
+unsigned g_lastSerial = 0;
+
+}  // namespace
+
+HDEVINFO AddSet(std::vector<SimulatedDevice> devices)
+{
+    auto set = std::make_unique<OpenSet>();
+    set->serial = ++g_lastSerial;
+    set->driverListBuilt.assign(devices.size(), false);
+    set->devices = std::move(devices);
+    HDEVINFO handle = set.get();
+    Sets().emplace(handle, std::move(set));
+    return handle;
+}
+
+OpenSet* FindSet(HDEVINFO handle)
+{
+    auto it = Sets().find(handle);
+    return it == Sets().end() ? nullptr : it->second.get();
+}
+
+bool RemoveSet(HDEVINFO handle) { return Sets().erase(handle) != 0; }
+
+DWORD FindDevice(const OpenSet& set, const SP_DEVINFO_DATA* data, size_t& index)
+{
+    if (!data)
+        return ERROR_INVALID_PARAMETER;
+    if (data->cbSize != sizeof(SP_DEVINFO_DATA))
+        return ERROR_INVALID_USER_BUFFER;
+    // Enumeration stores the device's position plus one; zero names none.
+    if (data->Reserved == 0 || data->Reserved > set.devices.size())
+        return ERROR_INVALID_PARAMETER;
+    index = data->Reserved - 1;
+    return 0;
+}
+
+std::string SetArg(HDEVINFO handle)
+{
+    if (handle == INVALID_HANDLE_VALUE)
+        return "INVALID_HANDLE_VALUE";
+    if (!handle)
+        return "NULL";
+    OpenSet* set = FindSet(handle);
+    return set ? "set" + std::to_string(set->serial) : "unknown";
+}
+
+std::string DeviceArg(const SP_DEVINFO_DATA* data)
+{
+    if (!data)
+        return "NULL";
+    if (data->Reserved == 0)
+        return "none";
+    return "dev" + std::to_string(data->Reserved - 1);
+}
+
+}  // namespace qivsetupapi

@@ -1,0 +1,35 @@
+// The device sets a program holds open, and how a handle and a device record
+// lead back to the simulated device they stand for.
+#pragma once
+
+#include "device_set.h"
+
+#include <setupapi.h>
+
+#include <string>
+#include <vector>
+
+namespace qivsetupapi {
+
+struct OpenSet {
+    unsigned serial = 0;                 // names the set in the call record
+    std::vector<SimulatedDevice> devices;
+    std::vector<bool> driverListBuilt;
+};
+
+// A new open set holding the devices of the description.
+HDEVINFO AddSet(std::vector<SimulatedDevice> devices);
+// The open set of a handle; nullptr when the handle names none.
+OpenSet* FindSet(HDEVINFO handle);
+// Releases an open set; false when the handle names none.
+bool RemoveSet(HDEVINFO handle);
+
+// The index in its set of the device a record stands for, or the error code
+// for a record that names none (0 on success).
+DWORD FindDevice(const OpenSet& set, const SP_DEVINFO_DATA* data, size_t& index);
+
+// The call record's names for a set and for a device record.
+std::string SetArg(HDEVINFO handle);
+std::string DeviceArg(const SP_DEVINFO_DATA* data);
+
+}  // namespace qivsetupapi

@@ -1,0 +1,318 @@
+// qivInstallX64 run as a program over simulated device sets: the bytes it
+// writes to standard output, its exit code, and the calls it makes.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char kNoClass[] = "{00000000-0000-0000-0000-000000000000}";
+
+// One line of a device-set file.
+std::string Device(const std::string& location, const std::string& cls = kNoClass, const std::string& drivers = "ok",
+                   const std::string& install = "ok")
+{
+    return "device class=" + cls + " " + location + " drivers=" + drivers + " install=" + install + "\n";
+}
+
+std::string Loc(const std::string& text) { return "location=\"" + text + "\""; }
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+struct RunResult {
+    std::string out;
+    std::string err;
+    std::vector<std::string> calls;
+    int exitCode = -1;
+};
+
+class TempDir {
+public:
+    TempDir()
+    {
+        const char* base = std::getenv("TMPDIR");
+        std::string templ = std::string(base && *base ? base : "/tmp") + "/qivinst.XXXXXX";
+        std::vector<char> buf(templ.begin(), templ.end());
+        buf.push_back('\0');
+        if (mkdtemp(buf.data()))
+            m_path = buf.data();
+    }
+    ~TempDir()
+    {
+        if (!m_path.empty())
+            std::system(("rm -rf '" + m_path + "'").c_str());
+    }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// Runs the installer with the given device set (none: the variable unset),
+// standard output going to a file or, with viaPipe, to a pipe.
+RunResult RunInstaller(const std::optional<std::string>& deviceSet, const std::vector<std::string>& args = {},
+                 bool viaPipe = false)
+{
+    RunResult run;
+    TempDir dir;
+    if (dir.Path().empty()) {
+        ADD_FAILURE() << "no temporary directory";
+        return run;
+    }
+    const std::string setPath = dir.Path() + "/devices.txt";
+    const std::string logPath = dir.Path() + "/calls.log";
+    const std::string outPath = dir.Path() + "/out";
+    const std::string errPath = dir.Path() + "/err";
+    if (deviceSet)
+        std::ofstream(setPath, std::ios::binary) << *deviceSet;
+
+    int pipeFds[2] = {-1, -1};
+    if (viaPipe && pipe(pipeFds) != 0) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return run;
+    }
+    std::vector<std::string> argStore{QIV_INSTALLER_PATH};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argStore)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (deviceSet)
+            setenv("QIV_DEVICE_SET", setPath.c_str(), 1);
+        else
+            unsetenv("QIV_DEVICE_SET");
+        setenv("QIV_SETUPAPI_LOG", logPath.c_str(), 1);
+        int out = viaPipe ? pipeFds[1] : open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        int in = open("/dev/null", O_RDONLY);
+        if (out < 0 || err < 0 || in < 0)
+            _exit(126);
+        dup2(out, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+        dup2(in, STDIN_FILENO);
+        if (viaPipe)
+            close(pipeFds[0]);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    if (pid < 0) {
+        ADD_FAILURE() << "fork: " << std::strerror(errno);
+        return run;
+    }
+    if (viaPipe) {
+        close(pipeFds[1]);
+        char buf[4096];
+        for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) != 0;) {
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                break;
+            run.out.append(buf, static_cast<size_t>(n));
+        }
+        close(pipeFds[0]);
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (!viaPipe)
+        run.out = ReadFile(outPath);
+    run.err = ReadFile(errPath);
+    run.calls = Lines(ReadFile(logPath));
+    return run;
+}
+
+// The devices (by position) the installer tried to install a driver on.
+std::vector<std::string> InstalledDevices(const RunResult& run)
+{
+    std::vector<std::string> devices;
+    for (const auto& call : run.calls) {
+        if (call.rfind("DiInstallDevice ", 0) != 0)
+            continue;
+        size_t at = call.find(" device=");
+        devices.push_back(call.substr(at + 8, call.find(' ', at + 8) - at - 8));
+    }
+    return devices;
+}
+
+struct Case {
+    const char* name;
+    std::optional<std::string> deviceSet;
+    std::string out;                       // the exact bytes on standard output
+    int exitCode;
+    std::vector<std::string> installedOn;  // the devices DiInstallDevice was called for
+    std::vector<std::string> args = {};
+};
+
+const std::string k1023(1023 - 9, 'a');  // with the marker: 1023 characters, 1024 bytes with the NUL
+const std::string k1024(1024 - 9, 'a');  // with the marker: 1024 characters, one byte too many
+const std::string kInstallFailed5 = "DiInstallDevice failed[5].\r\r\n";
+
+// Devices that only an installation attempt makes visible on standard
+// output (their installation fails with 5).
+std::string Tried(const std::string& location, const std::string& cls = kNoClass)
+{
+    return Device(location, cls, "ok", "5");
+}
+
+const Case kCases[] = {
+    {"NoDeviceSet", std::nullopt, "", 0, {}},
+    {"NoMarkedDevice",
+     Device(Loc("PCI bus 0, device 3, function 0")) + Device("") + Device(Loc("")) + Device(Loc("QIV Matrix")),
+     "", 0, {}},
+    {"MarkerInAnotherCaseDoesNotCount", Tried(Loc("qivmatrix")) + Tried(Loc("QIVMATRIX")) + Tried(Loc("QivMatrix")),
+     "", 0, {}},
+    {"MarkerAtStartMiddleAndEnd",
+     Tried(Loc("QIVMatrix port 1")) + Tried(Loc("hub QIVMatrix 2")) + Tried(Loc("slot 3 on QIVMatrix")), 
+     kInstallFailed5 + kInstallFailed5 + kInstallFailed5, 0, {"dev0", "dev1", "dev2"}},
+    {"MarkerAfterTheFirstNulDoesNotCount", Tried(Loc("port 1\\x00QIVMatrix")), "", 0, {}},
+    {"NonAsciiBytesAroundTheMarker", Tried(Loc("\\xa3\\xa1QIVMatrix\\xff\\x01")), kInstallFailed5, 0, {"dev0"}},
+    {"NoLocationInformation", Tried("") + Tried(Loc("QIVMatrix")), kInstallFailed5, 0, {"dev1"}},
+    {"LocationThatJustFits", Tried(Loc(k1023 + "QIVMatrix")), kInstallFailed5, 0, {"dev0"}},
+    {"LocationTooLongForTheBuffer", Tried(Loc("QIVMatrix" + k1024)) + Tried(Loc(k1024 + "QIVMatrix")), "", 0, {}},
+    // 1024 bytes that come back without a NUL: the search stays inside them.
+    {"UnterminatedLocationFillingTheBuffer",
+     Tried("location-raw=\"" + k1023 + "QIVMatrix\"") + Tried("location-raw=\"" + k1023 + "QIVMatri\""),
+     kInstallFailed5, 0, {"dev0"}},
+    // A short read after a long one: what the earlier device left in the
+    // buffer must not count.
+    {"BufferClearedForEachDevice",
+     Tried(Loc("abcdefghQIVMatrix"), "{00000001-0000-0000-0000-000000000000}") + Tried("location-raw=\"abc\""), "", 0,
+     {}},
+    {"ClassZeroInItsFirstTwoFieldsCounts",
+     Tried(Loc("QIVMatrix"), "{00000000-0000-0001-0000-000000000000}") +
+         Tried(Loc("QIVMatrix"), "{00000000-0000-0000-0000-000000000001}") +
+         Tried(Loc("QIVMatrix"), "{00000000-0000-ffff-ffff-ffffffffffff}"),
+     kInstallFailed5 + kInstallFailed5 + kInstallFailed5, 0, {"dev0", "dev1", "dev2"}},
+    {"ClassSetInItsFirstTwoFieldsIsSkipped",
+     Tried(Loc("QIVMatrix"), "{00000001-0000-0000-0000-000000000000}") +
+         Tried(Loc("QIVMatrix"), "{00000000-0001-0000-0000-000000000000}") +
+         Tried(Loc("QIVMatrix"), "{4d36e978-e325-11ce-bfc1-08002be10318}"),
+     "", 0, {}},
+    {"DriverListFailureSkipsTheInstallationAndTheWalkGoesOn",
+     Device(Loc("QIVMatrix"), kNoClass, "1168", "5") + Tried(Loc("QIVMatrix")),
+     "SetupDiBuildDriverInfoList failed[1168].\r\r\n" + kInstallFailed5, 0, {"dev1"}},
+    {"InstallationFailurePrintsOneLine", Tried(Loc("QIVMatrix")), kInstallFailed5, 0, {"dev0"}},
+    {"SuccessfulInstallationsPrintNothing",
+     Device(Loc("QIVMatrix")) + Device(Loc("QIVMatrix"), kNoClass, "ok", "restart"), "", 0, {"dev0", "dev1"}},
+    {"CodesWithTheTopBitSetPrintNegative",
+     Device(Loc("QIVMatrix"), kNoClass, "0xE0000203") + Device(Loc("QIVMatrix"), kNoClass, "ok", "0xE0000235") +
+         Device(Loc("QIVMatrix"), kNoClass, "ok", "0xFFFFFFFF"),
+     "SetupDiBuildDriverInfoList failed[-536870397].\r\r\nDiInstallDevice failed[-536870347].\r\r\n"
+     "DiInstallDevice failed[-1].\r\r\n",
+     0, {"dev1", "dev2"}},
+    // The exit status a Linux parent sees is the code's low 8 bits.
+    {"SetThatDoesNotOpen", "open-fails 5\n" + Tried(Loc("QIVMatrix")), "", 5, {}},
+    {"SetThatDoesNotOpenWithAnotherCode", "open-fails 0x57\n", "", 87, {}},
+    {"ArgumentsChangeNothing",
+     Device(Loc("QIVMatrix"), kNoClass, "1168") + Tried(Loc("xQIVMatrixx")) + Tried(Loc("qivmatrix")),
+     "SetupDiBuildDriverInfoList failed[1168].\r\r\n" + kInstallFailed5, 0, {"dev1"},
+     {"/?", "QIVMatrix", "-install", "{00000000-0000-0000-0000-000000000000}"}},
+    // A description the layer cannot read fails the opening (ERROR_INVALID_DATA).
+    {"MalformedDeviceSet", "device location=\"QIVMatrix\n", "", 13, {}},
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class InstallerRun : public ::testing::TestWithParam<Case> {};
+
+TEST_P(InstallerRun, OutputExitCodeAndInstallations)
+{
+    const Case& c = GetParam();
+    RunResult run = RunInstaller(c.deviceSet, c.args);
+    SCOPED_TRACE("stderr: " + run.err);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(InstalledDevices(run), c.installedOn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Installer, InstallerRun, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(InstallerCalls, ArgumentsAndOrderOfTheWalk)
+{
+    RunResult run = RunInstaller(Device(Loc("PCI bus 1")) + Device(Loc("QIVMatrix 1"), kNoClass, "ok", "restart") +
+                           Device(Loc("QIVMatrix 2"), kNoClass, "0xE0000203") +
+                           Device(Loc("QIVMatrix 3"), kNoClass, "ok", "5"));
+    SCOPED_TRACE("stderr: " + run.err);
+    const std::string prop = " property=13 type=ptr buffer=ptr size=1024 required=ptr -> TRUE written=";
+    // needReboot is the flag as it was when the call came in: the restart
+    // asked for by dev1 must not be carried to dev3.
+    const std::vector<std::string> expected = {
+        "SetupDiGetClassDevsA class=NULL enumerator=NULL parent=NULL flags=0x6 -> set1",
+        "SetupDiEnumDeviceInfo set=set1 index=0 cbSize=32 -> TRUE device=dev0",
+        "SetupDiGetDeviceRegistryPropertyA set=set1 device=dev0" + prop + "10",
+        "SetupDiEnumDeviceInfo set=set1 index=1 cbSize=32 -> TRUE device=dev1",
+        "SetupDiGetDeviceRegistryPropertyA set=set1 device=dev1" + prop + "12",
+        "SetupDiBuildDriverInfoList set=set1 device=dev1 type=2 -> TRUE",
+        "DiInstallDevice parent=NULL set=set1 device=dev1 driver=NULL flags=0x0 needReboot=FALSE -> TRUE",
+        "SetupDiEnumDeviceInfo set=set1 index=2 cbSize=32 -> TRUE device=dev2",
+        "SetupDiGetDeviceRegistryPropertyA set=set1 device=dev2" + prop + "12",
+        "SetupDiBuildDriverInfoList set=set1 device=dev2 type=2 -> FALSE error=3758096899",
+        "SetupDiEnumDeviceInfo set=set1 index=3 cbSize=32 -> TRUE device=dev3",
+        "SetupDiGetDeviceRegistryPropertyA set=set1 device=dev3" + prop + "12",
+        "SetupDiBuildDriverInfoList set=set1 device=dev3 type=2 -> TRUE",
+        "DiInstallDevice parent=NULL set=set1 device=dev3 driver=NULL flags=0x0 needReboot=FALSE -> FALSE error=5",
+        "SetupDiEnumDeviceInfo set=set1 index=4 cbSize=32 -> FALSE error=259",
+        "SetupDiDestroyDeviceInfoList set=set1 -> TRUE",
+    };
+    EXPECT_EQ(run.calls, expected);
+    EXPECT_EQ(run.exitCode, 0);
+}
+
+TEST(InstallerCalls, FailedOpeningEndsTheRunAtOnce)
+{
+    RunResult run = RunInstaller("open-fails 5\n" + Device(Loc("QIVMatrix")));
+    const std::vector<std::string> expected = {
+        "SetupDiGetClassDevsA class=NULL enumerator=NULL parent=NULL flags=0x6 -> INVALID_HANDLE_VALUE error=5",
+    };
+    EXPECT_EQ(run.calls, expected);
+}
+
+TEST(InstallerCalls, LocationTooLongReportsTheSizeItNeeds)
+{
+    RunResult run = RunInstaller(Device(Loc(k1024 + "QIVMatrix")));
+    ASSERT_GE(run.calls.size(), 3u);
+    EXPECT_EQ(run.calls[2], "SetupDiGetDeviceRegistryPropertyA set=set1 device=dev0 property=13 type=ptr buffer=ptr "
+                            "size=1024 required=ptr -> FALSE error=122 needed=1025");
+}
+
+TEST(InstallerOutput, PipeGetsTheSameBytesAsAFile)
+{
+    const std::string set = Device(Loc("QIVMatrix"), kNoClass, "1168") + Tried(Loc("QIVMatrix"));
+    RunResult toFile = RunInstaller(set);
+    RunResult toPipe = RunInstaller(set, {}, true);
+    EXPECT_EQ(toPipe.out, "SetupDiBuildDriverInfoList failed[1168].\r\r\n" + kInstallFailed5);
+    EXPECT_EQ(toPipe.out, toFile.out);
+    EXPECT_EQ(toPipe.exitCode, 0);
+}
+
+}  // namespace
