@@ -62,7 +62,8 @@ private:
     std::vector<ResourceEntry> m_entries;
 };
 
-// The resources linked into this executable; empty when it links none.
+// The resources linked into this executable (the object library
+// qirTester_res); empty when it links none. Parsed once, on first use.
 const ResourceFile& ModuleResources();
 
 // A control of an extended dialog template.
@@ -74,7 +75,8 @@ struct DialogItem {
     int32_t id = 0;                 // -1 for controls without one
     ResName windowClass;            // ordinal 0x80 button, 0x81 edit, 0x82 static,
                                     // 0x83 list box, 0x84 scroll bar, 0x85 combo box
-    ResName title;                  // text, or an ordinal (an icon's resource id)
+    ResName title;                  // text (String(u"") when there is none), or an
+                                    // ordinal (an icon's resource id)
     std::vector<uint8_t> creationData;
 };
 
@@ -95,9 +97,12 @@ struct DialogTemplate {
     std::vector<DialogItem> items;
 };
 
+// Each decoder below returns false on data that is not of its kind or is cut
+// short, and then leaves out as it was.
 bool ParseDialogEx(const std::vector<uint8_t>& data, DialogTemplate& out);
 
-// String id of a string table: block id / 16 + 1, entry id % 16.
+// String id of a string table: block id / 16 + 1, entry id % 16. An empty
+// entry is a string that does not exist (false).
 bool LoadStringResource(const ResourceFile& res, uint16_t id, uint16_t language, std::u16string& out);
 
 // One image of an icon group, as stored in its RT_ICON entry.
