@@ -1,0 +1,4 @@
+// pch.h: the precompiled header of the program's sources.
+#pragma once
+
+#include "framework.h"

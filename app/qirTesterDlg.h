@@ -1,0 +1,41 @@
+// qirTesterDlg.h: the main dialog.
+#pragma once
+
+#include <afxdialogex.h>
+
+#include "resource.h"
+
+class CqirTesterDlg : public CDialogEx
+{
+public:
+	CqirTesterDlg(CWnd* pParent = nullptr);
+	virtual ~CqirTesterDlg();
+
+	enum { IDD = IDD_QIRTESTER_DIALOG };
+
+protected:
+	virtual void DoDataExchange(CDataExchange* pDX);
+
+protected:
+	HICON m_hIcon;
+
+	virtual BOOL OnInitDialog();
+	afx_msg void OnPaint();
+	afx_msg HCURSOR OnQueryDragIcon();
+	DECLARE_MESSAGE_MAP()
+
+public:
+	CString m_strSend;
+	CString m_strReply;
+	CString m_strIp;
+	CString m_strPort;
+	CButton m_btnSend;
+	CString m_strCom;
+	CString m_strSlot;
+	CComboBox m_cbStation;
+	CButton m_btnMount;
+	CButton m_btnUnmount;
+	CButton m_btnSearch;
+
+	afx_msg void OnBnClickedOk();
+};

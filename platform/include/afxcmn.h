@@ -1,0 +1,5 @@
+// Common-control support of the framework.
+#pragma once
+
+#include <afxwin.h>
+#include <commctrl.h>

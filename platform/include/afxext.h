@@ -1,0 +1,4 @@
+// Framework extensions; the programs use none beyond afxwin.h.
+#pragma once
+
+#include <afxwin.h>

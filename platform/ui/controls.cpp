@@ -1,0 +1,328 @@
+#include "controls.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QRegularExpression>
+
+#include "../crt/codepage.h"
+#include "internal.h"
+
+namespace qivui {
+namespace {
+
+// Bytes of each character (code point) of text.
+std::vector<int> CharBytes(const QString& text, bool multiline)
+{
+    std::string ansi = qivcrt::Utf8ToAnsi(text.toStdString());
+    std::vector<int> sizes;
+    size_t pos = 0;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        int n = 1;
+        if (pos < ansi.size() && static_cast<unsigned char>(ansi[pos]) >= 0x81 && pos + 1 < ansi.size())
+            n = 2;
+        pos += static_cast<size_t>(n);
+        sizes.push_back(multiline && text.at(i) == QLatin1Char('\n') ? 2 : n);
+    }
+    return sizes;
+}
+
+QString LineBreaksAsNewline(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+bool IsTyping(const QKeyEvent* e)
+{
+    if (e->text().isEmpty() || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    for (QChar c : e->text())
+        if (!c.isPrint())
+            return false;
+    return true;
+}
+
+}  // namespace
+
+int EditTextBytes(const QString& text, bool multiline)
+{
+    int total = 0;
+    for (int n : CharBytes(text, multiline))
+        total += n;
+    return total;
+}
+
+QString FitEditText(const QString& text, int room, bool multiline)
+{
+    std::vector<int> sizes = CharBytes(text, multiline);
+    int used = 0;
+    int units = 0;
+    for (int n : sizes) {
+        if (used + n > room)
+            break;
+        used += n;
+        units += text.at(units).isHighSurrogate() && units + 1 < text.size() ? 2 : 1;
+    }
+    return text.left(units);
+}
+
+/////////////////////////////////////////////////////////////////////////////
+
+LineEdit::LineEdit(QWidget* parent, bool digitsOnly) : QLineEdit(parent), m_digitsOnly(digitsOnly)
+{
+    // The platform's edit takes no dropped text.
+    setAcceptDrops(false);
+}
+
+int LineEdit::Room() const
+{
+    return m_limit - (EditTextBytes(text(), false) - EditTextBytes(selectedText(), false));
+}
+
+void LineEdit::InsertTyped(const QString& typed)
+{
+    QString text = typed;
+    if (m_digitsOnly)
+        text.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    QString fit = FitEditText(text, Room(), false);
+    if (fit.isEmpty()) {
+        QApplication::beep();
+        return;
+    }
+    insert(fit);
+}
+
+// A single-line edit takes the clipboard's text up to its first line break,
+// as much of it as fits; ES_NUMBER does not filter it.
+void LineEdit::PasteLimited()
+{
+    if (isReadOnly())
+        return;
+    QString clip = QGuiApplication::clipboard()->text();
+    int cut = clip.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    if (cut >= 0)
+        clip.truncate(cut);
+    if (clip.isEmpty() && !hasSelectedText())
+        return;
+    insert(FitEditText(clip, Room(), false));
+}
+
+void LineEdit::keyPressEvent(QKeyEvent* e)
+{
+    if (!isReadOnly() && e->matches(QKeySequence::Paste)) {
+        PasteLimited();
+        e->accept();
+        return;
+    }
+    if (!isReadOnly() && IsTyping(e)) {
+        InsertTyped(e->text());
+        e->accept();
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void LineEdit::inputMethodEvent(QInputMethodEvent* e)
+{
+    if (isReadOnly() || e->commitString().isEmpty()) {
+        QLineEdit::inputMethodEvent(e);
+        return;
+    }
+    QString text = e->commitString();
+    if (m_digitsOnly)
+        text.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    QInputMethodEvent limited(e->preeditString(), e->attributes());
+    limited.setCommitString(FitEditText(text, Room(), false), e->replacementStart(), e->replacementLength());
+    QLineEdit::inputMethodEvent(&limited);
+}
+
+void LineEdit::contextMenuEvent(QContextMenuEvent* e)
+{
+    QMenu* menu = createStandardContextMenu();
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() == QLatin1String("edit-paste")) {
+            QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
+            QObject::connect(action, &QAction::triggered, this, [this] { PasteLimited(); });
+        }
+    }
+    menu->exec(e->globalPos());
+    delete menu;
+}
+
+/////////////////////////////////////////////////////////////////////////////
+
+MultiLineEdit::MultiLineEdit(QWidget* parent) : QPlainTextEdit(parent)
+{
+    // ES_AUTOHSCROLL: lines scroll instead of wrapping; WS_HSCROLL and
+    // WS_VSCROLL: the bars are always there.
+    setLineWrapMode(QPlainTextEdit::NoWrap);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setTabChangesFocus(true);
+    setAcceptDrops(false);
+}
+
+int MultiLineEdit::Room() const
+{
+    QString selected = LineBreaksAsNewline(textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
+    return m_limit - (EditTextBytes(toPlainText(), true) - EditTextBytes(selected, true));
+}
+
+void MultiLineEdit::InsertLimited(const QString& text)
+{
+    QString fit = FitEditText(LineBreaksAsNewline(text), Room(), true);
+    if (fit.isEmpty()) {
+        if (!text.isEmpty())
+            QApplication::beep();
+        return;
+    }
+    textCursor().insertText(fit);
+    ensureCursorVisible();
+}
+
+void MultiLineEdit::keyPressEvent(QKeyEvent* e)
+{
+    if (isReadOnly()) {
+        QPlainTextEdit::keyPressEvent(e);
+        return;
+    }
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        InsertLimited(QStringLiteral("\n"));
+        e->accept();
+        return;
+    }
+    if (IsTyping(e)) {
+        InsertLimited(e->text());
+        e->accept();
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(e);
+}
+
+void MultiLineEdit::inputMethodEvent(QInputMethodEvent* e)
+{
+    if (isReadOnly() || e->commitString().isEmpty()) {
+        QPlainTextEdit::inputMethodEvent(e);
+        return;
+    }
+    QInputMethodEvent limited(e->preeditString(), e->attributes());
+    limited.setCommitString(FitEditText(LineBreaksAsNewline(e->commitString()), Room(), true),
+                            e->replacementStart(), e->replacementLength());
+    QPlainTextEdit::inputMethodEvent(&limited);
+}
+
+void MultiLineEdit::insertFromMimeData(const QMimeData* source)
+{
+    if (!isReadOnly() && source && source->hasText())
+        InsertLimited(source->text());
+}
+
+// The dialog manager selects an edit's whole text when it tabs into it.
+void MultiLineEdit::focusInEvent(QFocusEvent* e)
+{
+    QPlainTextEdit::focusInEvent(e);
+    if (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason)
+        selectAll();
+}
+
+/////////////////////////////////////////////////////////////////////////////
+
+PushButton::PushButton(QWidget* parent) : QPushButton(parent)
+{
+    // Enter reaches a button only through the dialog manager.
+    setAutoDefault(false);
+    setDefault(false);
+    QObject::connect(this, &QPushButton::clicked, this, [this] { NotifyParent(this, BN_CLICKED); });
+}
+
+ComboBox::ComboBox(QWidget* parent, bool editable) : QComboBox(parent)
+{
+    setEditable(editable);
+    setInsertPolicy(QComboBox::NoInsert);
+    if (editable)
+        setCompleter(nullptr);
+    // Only a choice by the user is a selection change; Qt's index signal
+    // fires for the program's changes too.
+    QObject::connect(this, QOverload<int>::of(&QComboBox::activated), this,
+                     [this] { NotifyParent(this, CBN_SELCHANGE); });
+}
+
+void ComboBox::showPopup()
+{
+    NotifyParent(this, CBN_DROPDOWN);
+    QComboBox::showPopup();
+}
+
+bool ComboBox::IsListOpen() const
+{
+    return view() && view()->isVisible();
+}
+
+/////////////////////////////////////////////////////////////////////////////
+
+QString WidgetText(QWidget* widget)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(widget))
+        return e->text();
+    if (auto* e = qobject_cast<QPlainTextEdit*>(widget))
+        return e->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    if (auto* c = qobject_cast<QComboBox*>(widget))
+        return c->currentText();
+    if (auto* b = qobject_cast<QAbstractButton*>(widget))
+        return b->text();
+    if (auto* l = qobject_cast<QLabel*>(widget))
+        return l->text();
+    return widget ? widget->windowTitle() : QString();
+}
+
+void SetWidgetText(QWidget* widget, const QString& text)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(widget))
+        e->setText(text);
+    else if (auto* e = qobject_cast<QPlainTextEdit*>(widget))
+        e->setPlainText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    else if (auto* c = qobject_cast<QComboBox*>(widget))
+        c->setEditText(text);
+    else if (auto* b = qobject_cast<QAbstractButton*>(widget))
+        b->setText(text);
+    else if (auto* l = qobject_cast<QLabel*>(widget))
+        l->setText(text);
+    else if (widget)
+        widget->setWindowTitle(text);
+}
+
+bool IsEdit(QWidget* widget)
+{
+    return qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget);
+}
+
+void SetEditLimit(QWidget* widget, int bytes)
+{
+    // 0 asks for the largest limit.
+    if (bytes <= 0)
+        bytes = 0x7FFFFFFE;
+    if (auto* e = dynamic_cast<LineEdit*>(widget))
+        e->SetLimit(bytes);
+    else if (auto* e = dynamic_cast<MultiLineEdit*>(widget))
+        e->SetLimit(bytes);
+}
+
+void SelectAllText(QWidget* widget)
+{
+    if (auto* e = qobject_cast<QLineEdit*>(widget))
+        e->selectAll();
+    else if (auto* e = qobject_cast<QPlainTextEdit*>(widget))
+        e->selectAll();
+}
+
+}  // namespace qivui

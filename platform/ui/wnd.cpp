@@ -1,0 +1,366 @@
+// CWnd over a widget, and the combo box's operations.
+#include "internal.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QIcon>
+#include <QPixmap>
+#include <QWidget>
+#include <cstring>
+
+#include "controls.h"
+
+namespace qivui {
+QImage IconImage(HICON icon);
+}
+
+namespace {
+
+QWidget* Widget(const CWnd* wnd)
+{
+    return qivui::WidgetOf(wnd->m_hWnd);
+}
+
+const char* IconProperty(BOOL bBigIcon)
+{
+    return bBigIcon ? "qiv_icon_big" : "qiv_icon_small";
+}
+
+}  // namespace
+
+IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
+
+BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
+END_MESSAGE_MAP()
+
+CWnd::~CWnd()
+{
+    if (m_hWnd)
+        qivui::DetachWnd(this);
+}
+
+BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent)
+{
+    CWnd* item = pParent ? pParent->GetDlgItem(static_cast<int>(nID)) : nullptr;
+    QWidget* widget = item ? Widget(item) : nullptr;
+    if (!widget || m_hWnd)
+        return FALSE;
+    CWnd* attached = qivui::AttachedWnd(widget);
+    if (attached && attached != this)
+        return FALSE;
+    qivui::AttachWnd(this, widget);
+    return TRUE;
+}
+
+HWND CWnd::Detach()
+{
+    HWND h = m_hWnd;
+    qivui::DetachWnd(this);
+    return h;
+}
+
+CWnd* CWnd::GetDlgItem(int nID) const
+{
+    QWidget* widget = Widget(this);
+    if (!widget)
+        return nullptr;
+    for (QWidget* child : widget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (qivui::WidgetOf(qivui::HandleOf(child)) && qivui::ControlIdOf(child) == nID)
+            return FromHandle(qivui::HandleOf(child));
+    }
+    return nullptr;
+}
+
+int CWnd::GetDlgCtrlID() const
+{
+    QWidget* widget = Widget(this);
+    return widget ? qivui::ControlIdOf(widget) : 0;
+}
+
+DWORD CWnd::GetStyle() const
+{
+    QWidget* widget = Widget(this);
+    return widget ? qivui::StyleOf(widget) : 0;
+}
+
+void CWnd::SetWindowText(LPCTSTR lpszString)
+{
+    if (QWidget* widget = Widget(this))
+        qivui::SetWidgetText(widget, qivui::FromAnsi(lpszString));
+}
+
+void CWnd::GetWindowText(CString& rString) const
+{
+    QWidget* widget = Widget(this);
+    rString = widget ? qivui::ToAnsi(qivui::WidgetText(widget)) : CString();
+}
+
+int CWnd::GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const
+{
+    if (!lpszStringBuf || nMaxCount <= 0)
+        return 0;
+    CString text;
+    GetWindowText(text);
+    int n = text.GetLength() < nMaxCount - 1 ? text.GetLength() : nMaxCount - 1;
+    std::memcpy(lpszStringBuf, text.GetString(), static_cast<size_t>(n));
+    lpszStringBuf[n] = '\0';
+    return n;
+}
+
+int CWnd::GetWindowTextLength() const
+{
+    CString text;
+    GetWindowText(text);
+    return text.GetLength();
+}
+
+// A window's own enabled state, not its parent's (Qt's isEnabled mixes both).
+BOOL CWnd::IsWindowEnabled() const
+{
+    QWidget* widget = Widget(this);
+    return widget && !widget->testAttribute(Qt::WA_ForceDisabled);
+}
+
+BOOL CWnd::EnableWindow(BOOL bEnable)
+{
+    QWidget* widget = Widget(this);
+    if (!widget)
+        return FALSE;
+    BOOL wasDisabled = widget->testAttribute(Qt::WA_ForceDisabled);
+    widget->setEnabled(bEnable != FALSE);
+    return wasDisabled;
+}
+
+CWnd* CWnd::SetFocus()
+{
+    CWnd* previous = GetFocus();
+    if (QWidget* widget = Widget(this))
+        widget->setFocus(Qt::OtherFocusReason);
+    return previous;
+}
+
+CWnd* PASCAL CWnd::GetFocus()
+{
+    // A combo box's edit part counts as the combo box.
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget())
+        if (qivui::WidgetOf(qivui::HandleOf(w)))
+            return FromHandle(qivui::HandleOf(w));
+    return nullptr;
+}
+
+HICON CWnd::SetIcon(HICON hIcon, BOOL bBigIcon)
+{
+    QWidget* widget = Widget(this);
+    if (!widget)
+        return nullptr;
+    HICON previous = GetIcon(bBigIcon);
+    widget->setProperty(IconProperty(bBigIcon), QVariant::fromValue(reinterpret_cast<quintptr>(hIcon)));
+    QIcon icon;
+    for (BOOL big : {TRUE, FALSE}) {
+        QImage image = qivui::IconImage(GetIcon(big));
+        if (!image.isNull())
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
+    widget->setWindowIcon(icon);
+    return previous;
+}
+
+HICON CWnd::GetIcon(BOOL bBigIcon) const
+{
+    QWidget* widget = Widget(this);
+    return widget ? reinterpret_cast<HICON>(widget->property(IconProperty(bBigIcon)).value<quintptr>()) : nullptr;
+}
+
+BOOL CWnd::IsIconic() const
+{
+    QWidget* widget = Widget(this);
+    return widget && widget->isMinimized();
+}
+
+void CWnd::GetClientRect(LPRECT lpRect) const
+{
+    if (!lpRect)
+        return;
+    QWidget* widget = Widget(this);
+    *lpRect = RECT{0, 0, widget ? widget->width() : 0, widget ? widget->height() : 0};
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!Widget(this))
+        return 0;
+    return WindowProc(message, wParam, lParam);
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT result = 0;
+    if (!OnWndMsg(message, wParam, lParam, &result))
+        result = DefWindowProc(message, wParam, lParam);
+    return result;
+}
+
+BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    if (message == WM_COMMAND) {
+        if (!OnCommand(wParam, lParam))
+            return FALSE;
+        *pResult = 0;
+        return TRUE;
+    }
+    const AFX_MSGMAP_ENTRY* e = FindMessageEntry(message, 0, 0);
+    if (!e)
+        return FALSE;
+    switch (e->nSig) {
+    case AfxSig_vv:
+        (this->*e->pfn)();
+        *pResult = 0;
+        return TRUE;
+    case AfxSig_hv: {
+        auto pfn = AfxHandlerAs<HCURSOR (CWnd::*)()>(e->pfn);
+        *pResult = reinterpret_cast<LRESULT>((this->*pfn)());
+        return TRUE;
+    }
+    default:
+        return FALSE;
+    }
+}
+
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM)
+{
+    return OnCmdMsg(LOWORD(wParam), HIWORD(wParam));
+}
+
+// What the platform does with a message no handler took. Qt paints the
+// widgets itself, and there is no class icon to offer for dragging.
+LRESULT CWnd::DefWindowProc(UINT, WPARAM, LPARAM)
+{
+    return 0;
+}
+
+void CWnd::DoDataExchange(CDataExchange*)
+{
+}
+
+void CWnd::OnPaint()
+{
+}
+
+HCURSOR CWnd::OnQueryDragIcon()
+{
+    return reinterpret_cast<HCURSOR>(DefWindowProc(WM_QUERYDRAGICON, 0, 0));
+}
+
+BOOL CWnd::UpdateData(BOOL bSaveAndValidate)
+{
+    CDataExchange dx(this, bSaveAndValidate);
+    bool ok = false;
+    qivui::Guarded("UpdateData", [&] {
+        DoDataExchange(&dx);
+        ok = !dx.HasFailed();
+    });
+    return ok;
+}
+
+int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType)
+{
+    return qivui::ShowMessageBox(Widget(this), qivui::FromAnsi(lpszText),
+                                 qivui::FromAnsi(lpszCaption ? lpszCaption : AfxGetAppName()), nType);
+}
+
+/////////////////////////////////////////////////////////////////////////////
+
+IMPLEMENT_DYNAMIC(CButton, CWnd)
+IMPLEMENT_DYNAMIC(CComboBox, CWnd)
+
+namespace {
+
+QComboBox* Combo(const CComboBox* wnd)
+{
+    return qobject_cast<QComboBox*>(qivui::WidgetOf(wnd->m_hWnd));
+}
+
+}  // namespace
+
+int CComboBox::GetCount() const
+{
+    QComboBox* c = Combo(this);
+    return c ? c->count() : CB_ERR;
+}
+
+int CComboBox::GetCurSel() const
+{
+    QComboBox* c = Combo(this);
+    return c && c->currentIndex() >= 0 ? c->currentIndex() : CB_ERR;
+}
+
+int CComboBox::SetCurSel(int nSelect)
+{
+    QComboBox* c = Combo(this);
+    if (!c)
+        return CB_ERR;
+    if (nSelect < 0 || nSelect >= c->count()) {
+        c->setCurrentIndex(-1);
+        return CB_ERR;
+    }
+    c->setCurrentIndex(nSelect);
+    return nSelect;
+}
+
+int CComboBox::AddString(LPCTSTR lpszString)
+{
+    QComboBox* c = Combo(this);
+    if (!c)
+        return CB_ERR;
+    QString text = qivui::FromAnsi(lpszString);
+    int index = c->count();
+    if (qivui::StyleOf(c) & CBS_SORT) {
+        index = 0;
+        while (index < c->count() && QString::compare(c->itemText(index), text, Qt::CaseInsensitive) <= 0)
+            ++index;
+    }
+    // Adding items must not change what the edit part shows.
+    QString edit = c->isEditable() ? c->currentText() : QString();
+    int current = c->currentIndex();
+    c->insertItem(index, text);
+    // Qt selects the first item put into an empty box; the platform does not.
+    if (current < 0) {
+        c->setCurrentIndex(-1);
+        if (c->isEditable())
+            c->setEditText(edit);
+    }
+    return index;
+}
+
+void CComboBox::ResetContent()
+{
+    if (QComboBox* c = Combo(this)) {
+        c->clear();
+        if (c->isEditable())
+            c->clearEditText();
+    }
+}
+
+void CComboBox::GetLBText(int nIndex, CString& rString) const
+{
+    QComboBox* c = Combo(this);
+    rString = c && nIndex >= 0 && nIndex < c->count() ? qivui::ToAnsi(c->itemText(nIndex)) : CString();
+}
+
+int CComboBox::GetLBText(int nIndex, LPTSTR lpszText) const
+{
+    QComboBox* c = Combo(this);
+    if (!c || !lpszText || nIndex < 0 || nIndex >= c->count())
+        return CB_ERR;
+    CString text = qivui::ToAnsi(c->itemText(nIndex));
+    std::memcpy(lpszText, text.GetString(), static_cast<size_t>(text.GetLength()) + 1);
+    return text.GetLength();
+}
+
+int CComboBox::GetLBTextLen(int nIndex) const
+{
+    QComboBox* c = Combo(this);
+    if (!c || nIndex < 0 || nIndex >= c->count())
+        return CB_ERR;
+    return qivui::ToAnsi(c->itemText(nIndex)).GetLength();
+}
