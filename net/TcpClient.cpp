@@ -70,6 +70,8 @@ bool CTcpClient::SendData(CString& data)
 bool CTcpClient::ReceiveData(CString& data)
 {
     char buf[32768];
+    memset(buf, 0, sizeof(buf));
+    int used = 0;  // bytes of buf the last receive wrote; the rest is still zero
     CString part;
     size_t received = 0;
     const std::chrono::steady_clock::time_point deadline =
@@ -87,7 +89,9 @@ bool CTcpClient::ReceiveData(CString& data)
             setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, (const char*)&ms, sizeof(ms));
         }
 
-        memset(buf, 0, sizeof(buf));
+        // The whole buffer is zero before every receive, so the chunk is
+        // always followed by a zero byte.
+        memset(buf, 0, used);
         int n = recv(m_socket, buf, sizeof(buf) - 1, 0);
         if (n == 0) {
             printf("finally completed receving\r\n");
@@ -95,6 +99,7 @@ bool CTcpClient::ReceiveData(CString& data)
         }
         if (n == SOCKET_ERROR)
             break;
+        used = n;
         received += (size_t)n;
         if (received > g_tcpReplyLimits.maxBytes)
             break;

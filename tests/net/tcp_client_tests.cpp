@@ -300,8 +300,10 @@ TEST_F(TcpClientTest, ManyExchangesLeaveNoDescriptorOpen)
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(kExchanges, good);
     EXPECT_EQ(static_cast<size_t>(kExchanges) * (kLoop + kDone).size(), out.size());
-    EXPECT_EQ(fds, probe::OpenDescriptorCount());
+    // The server's side of the last connection closes once it has seen the
+    // client's close.
     EXPECT_TRUE(server.WaitServed(10000));
+    EXPECT_EQ(fds, probe::OpenDescriptorCount());
 }
 
 // Lowers the bounds for one test.
