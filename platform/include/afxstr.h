@@ -33,18 +33,18 @@ public:
 
     CString& operator+=(const CString& s)
     {
-        m_s += s.m_s;
+        Append(s.m_s.data(), s.m_s.size());
         return *this;
     }
     CString& operator+=(const char* psz)
     {
         if (psz)
-            m_s += psz;
+            Append(psz, std::char_traits<char>::length(psz));
         return *this;
     }
     CString& operator+=(char ch)
     {
-        m_s += ch;
+        Append(&ch, 1);
         return *this;
     }
 
@@ -99,6 +99,8 @@ public:
     friend CString operator+(const CString& a, char b) { return CString(a.m_s + b); }
 
 private:
+    void Append(const char* p, size_t n);
+
     std::string m_s;
 };
 

@@ -1,23 +1,39 @@
 #include <afxstr.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
 void CString::FormatV(const char* pszFormat, va_list args)
 {
-    va_list probe;
-    va_copy(probe, args);
-    int n = std::vsnprintf(nullptr, 0, pszFormat ? pszFormat : "", probe);
-    va_end(probe);
+    // One pass into a buffer that grows as needed: measuring first with
+    // vsnprintf(nullptr, 0, ...) costs glibc far more than the copy when an
+    // argument is long (chunks of a reply are formatted with "%s").
+    char* p = nullptr;
+    int n = vasprintf(&p, pszFormat ? pszFormat : "", args);
     if (n < 0) {
         m_s.clear();
         return;
     }
-    std::string out(static_cast<size_t>(n) + 1, '\0');
-    std::vsnprintf(&out[0], out.size(), pszFormat ? pszFormat : "", args);
-    out.resize(static_cast<size_t>(n));
-    m_s.swap(out);
+    m_s.assign(p, static_cast<size_t>(n));
+    std::free(p);
+}
+
+void CString::Append(const char* p, size_t n)
+{
+    // Grow by half again, not by double (std::string's rule): a long text
+    // built by appending (a server's reply) then holds less unused memory.
+    const size_t need = m_s.size() + n;
+    if (need <= m_s.capacity()) {
+        m_s.append(p, n);
+        return;
+    }
+    std::string grown;
+    grown.reserve(std::max(need, m_s.capacity() + m_s.capacity() / 2));
+    grown.append(m_s).append(p, n);
+    m_s.swap(grown);
 }
 
 void CString::Format(const char* pszFormat, ...)
@@ -44,26 +60,25 @@ int CString::Replace(const char* pszOld, const char* pszNew)
         return 0;
     const std::string from(pszOld);
     const std::string to(pszNew ? pszNew : "");
-    // Scan once, left to right; replaced text is never rescanned.
+    // Scan once, left to right; replaced text is never rescanned. The hits
+    // are counted first so that the result is allocated once, at its size.
+    size_t hits = 0;
+    for (size_t at = m_s.find(from); at != std::string::npos; at = m_s.find(from, at + from.size()))
+        ++hits;
+    if (hits == 0)
+        return 0;
     std::string out;
-    int count = 0;
+    out.reserve(m_s.size() - hits * from.size() + hits * to.size());
     size_t pos = 0;
-    for (;;) {
+    for (size_t i = 0; i < hits; ++i) {
         size_t hit = m_s.find(from, pos);
-        if (hit == std::string::npos)
-            break;
-        if (count == 0)
-            out.reserve(m_s.size());
         out.append(m_s, pos, hit - pos);
         out += to;
         pos = hit + from.size();
-        ++count;
     }
-    if (count == 0)
-        return 0;
     out.append(m_s, pos, std::string::npos);
     m_s.swap(out);
-    return count;
+    return static_cast<int>(hits);
 }
 
 int CString::Replace(char chOld, char chNew)
