@@ -1,0 +1,636 @@
+// The main dialog on Qt's offscreen platform, driven by real key and mouse
+// events on its widgets.
+#include <gtest/gtest.h>
+
+#include <qivplatform/ui_testing.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "framework.h"
+#include "qirTesterDlg.h"
+
+namespace {
+
+// DoModal's result when the test body left the dialog open.
+constexpr INT_PTR kLeftOpen = 4242;
+
+// A dialog that also records the notifications the later handlers take.
+class ProbeDlg : public CqirTesterDlg {
+public:
+    std::vector<int> clicked;
+    int dropdowns = 0;
+    int selchanges = 0;
+    std::function<void(ProbeDlg&)> onDropdown;
+
+protected:
+    afx_msg void OnSend() { clicked.push_back(IDC_BUTTON_SEND); }
+    afx_msg void OnMount() { clicked.push_back(IDC_BUTTON_MOUNT); }
+    afx_msg void OnUnmount() { clicked.push_back(IDC_BUTTON_UNMOUNT); }
+    afx_msg void OnSearch() { clicked.push_back(IDC_BUTTON_SEARCH); }
+    afx_msg void OnDropdown()
+    {
+        ++dropdowns;
+        if (onDropdown)
+            onDropdown(*this);
+    }
+    afx_msg void OnSelchange() { ++selchanges; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(ProbeDlg, CqirTesterDlg)
+    ON_BN_CLICKED(IDC_BUTTON_SEND, &ProbeDlg::OnSend)
+    ON_BN_CLICKED(IDC_BUTTON_MOUNT, &ProbeDlg::OnMount)
+    ON_BN_CLICKED(IDC_BUTTON_UNMOUNT, &ProbeDlg::OnUnmount)
+    ON_BN_CLICKED(IDC_BUTTON_SEARCH, &ProbeDlg::OnSearch)
+    ON_CBN_DROPDOWN(IDC_COMBO_STATION, &ProbeDlg::OnDropdown)
+    ON_CBN_SELCHANGE(IDC_COMBO_STATION, &ProbeDlg::OnSelchange)
+END_MESSAGE_MAP()
+
+// Runs the dialog modally; body runs once it is up. If body leaves it open,
+// it is ended with kLeftOpen.
+INT_PTR RunDialog(CDialog& dlg, const std::function<void()>& body)
+{
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(qivui::testing::WidgetFromHandle(dlg.m_hWnd)));
+        body();
+        if (dlg.m_hWnd)
+            dlg.EndDialog(static_cast<int>(kLeftOpen));
+    });
+    return dlg.DoModal();
+}
+
+QWidget* Widget(CWnd& dlg, int id)
+{
+    CWnd* item = dlg.GetDlgItem(id);
+    return item ? qivui::testing::WidgetFromHandle(item->m_hWnd) : nullptr;
+}
+
+QWidget* Window(CWnd& dlg)
+{
+    return qivui::testing::WidgetFromHandle(dlg.m_hWnd);
+}
+
+CString Text(CWnd& dlg, int id)
+{
+    CString s;
+    dlg.GetDlgItem(id)->GetWindowText(s);
+    return s;
+}
+
+int FocusId()
+{
+    CWnd* f = CWnd::GetFocus();
+    return f ? f->GetDlgCtrlID() : 0;
+}
+
+// Typing as the keyboard does it, for any character.
+void Type(QWidget* w, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, c.unicode() < 128 ? QChar(c).toUpper().unicode() : 0, Qt::NoModifier,
+                        QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+void Paste(QWidget* w, const QString& text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+}
+
+// What a message box showed, answered with its default button from a
+// zero-interval timer as soon as it is the active modal widget.
+struct BoxSeen {
+    bool shown = false;
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool ownerDisabled = false;
+};
+
+std::shared_ptr<BoxSeen> AnswerNextBox(QWidget* owner)
+{
+    auto seen = std::make_shared<BoxSeen>();
+    auto* timer = new QTimer;
+    auto deadline = std::make_shared<QDeadlineTimer>(5000);
+    QPointer<QWidget> ownerPtr = owner;
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box) {
+            seen->shown = true;
+            seen->caption = box->windowTitle();
+            seen->text = box->text();
+            seen->icon = box->icon();
+            seen->ownerDisabled = ownerPtr && !ownerPtr->isEnabled();
+            box->defaultButton()->click();
+        }
+        if (box || deadline->hasExpired())
+            timer->deleteLater();
+    });
+    timer->start(0);
+    return seen;
+}
+
+class MainDialog : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << "a window is left open";
+    }
+};
+
+const int kTextFields[] = {IDC_EDIT_SEND, IDC_EDIT_REPLY, IDC_EDIT_COM, IDC_EDIT_SLOT};
+
+TEST_F(MainDialog, OpensWithDefaultsInTheFieldsOnly)
+{
+    CqirTesterDlg dlg;
+    INT_PTR r = RunDialog(dlg, [&] {
+        ASSERT_TRUE(Window(dlg)->isVisible());
+        EXPECT_EQ(Window(dlg)->windowTitle(), QStringLiteral("qivTester"));
+        EXPECT_EQ(Text(dlg, IDC_EDIT_IP), "127.0.0.1");
+        EXPECT_EQ(Text(dlg, IDC_EDIT_PORT), "7790");
+        for (int id : kTextFields) {
+            SCOPED_TRACE(id);
+            EXPECT_EQ(Text(dlg, id), "");
+        }
+        EXPECT_EQ(Text(dlg, IDC_COMBO_STATION), "");
+        EXPECT_EQ(dlg.m_cbStation.GetCount(), 0);
+        EXPECT_EQ(dlg.m_cbStation.GetCurSel(), CB_ERR);
+        EXPECT_TRUE(dlg.m_strIp.IsEmpty());
+        EXPECT_TRUE(dlg.m_strPort.IsEmpty());
+        EXPECT_EQ(FocusId(), IDC_EDIT_SEND);
+        // The controls are attached to their members.
+        EXPECT_EQ(dlg.m_btnSend.m_hWnd, dlg.GetDlgItem(IDC_BUTTON_SEND)->m_hWnd);
+        EXPECT_EQ(dlg.m_btnSearch.GetDlgCtrlID(), IDC_BUTTON_SEARCH);
+        // One icon, the program's, serves as big and small icon.
+        EXPECT_NE(dlg.GetIcon(TRUE), nullptr);
+        EXPECT_EQ(dlg.GetIcon(TRUE), dlg.GetIcon(FALSE));
+        EXPECT_EQ(dlg.GetIcon(TRUE), AfxGetApp()->LoadIcon(IDR_MAINFRAME));
+    });
+    EXPECT_EQ(r, kLeftOpen);
+    // The window is gone with the modal run; the objects are detached.
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+    EXPECT_EQ(dlg.m_btnSend.m_hWnd, nullptr);
+}
+
+TEST_F(MainDialog, TabVisitsTheTabStopsInTemplateOrder)
+{
+    CqirTesterDlg dlg;
+    RunDialog(dlg, [&] {
+        const int order[] = {IDC_EDIT_REPLY,    IDC_BUTTON_SEND,    IDC_EDIT_IP,   IDC_EDIT_PORT,
+                             IDC_BUTTON_MOUNT,  IDC_BUTTON_UNMOUNT, IDC_EDIT_COM,  IDC_EDIT_SLOT,
+                             IDC_COMBO_STATION, IDC_BUTTON_SEARCH,  IDC_EDIT_SEND};
+        ASSERT_EQ(FocusId(), IDC_EDIT_SEND);
+        for (int id : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(FocusId(), id);
+        }
+        for (auto it = std::rbegin(order) + 1; it != std::rend(order); ++it) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_EQ(FocusId(), *it);
+        }
+    });
+}
+
+// Dialog units follow the template font's base units, and the frame's
+// size does not move the controls.
+TEST_F(MainDialog, ControlsSitWhereTheTemplatePutsThem)
+{
+    struct Place {
+        int id, x, y, cx, cy;
+    };
+    const Place places[] = {
+        {IDC_EDIT_SEND, 8, 48, 241, 72},     {IDC_EDIT_REPLY, 8, 135, 241, 73},  {IDC_BUTTON_SEND, 266, 133, 57, 14},
+        {IDC_EDIT_IP, 266, 75, 56, 15},      {IDC_EDIT_PORT, 266, 108, 56, 15},  {IDC_BUTTON_MOUNT, 227, 7, 50, 14},
+        {IDC_BUTTON_UNMOUNT, 280, 7, 50, 14}, {IDC_EDIT_COM, 133, 7, 30, 12},    {IDC_EDIT_SLOT, 189, 7, 29, 12},
+        {IDC_BUTTON_SEARCH, 266, 43, 56, 15},
+    };
+    CqirTesterDlg dlg;
+    RunDialog(dlg, [&] {
+        int bx = 0, by = 0;
+        ASSERT_TRUE(qivui::testing::DialogBaseUnits(dlg.m_hWnd, bx, by));
+        QFontMetrics fm(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
+        EXPECT_EQ(bx, (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2);
+        EXPECT_EQ(by, fm.height());
+        EXPECT_EQ(Window(dlg)->font().family(), QStringLiteral("WenQuanYi Micro Hei"));
+
+        CRect client;
+        dlg.GetClientRect(&client);
+        EXPECT_EQ(client.Width(), MulDiv(338, bx, 4));
+        EXPECT_EQ(client.Height(), MulDiv(215, by, 8));
+
+        auto check = [&] {
+            for (const Place& p : places) {
+                SCOPED_TRACE(p.id);
+                EXPECT_EQ(Widget(dlg, p.id)->geometry(),
+                          QRect(MulDiv(p.x, bx, 4), MulDiv(p.y, by, 8), MulDiv(p.cx, bx, 4), MulDiv(p.cy, by, 8)));
+            }
+            EXPECT_EQ(Widget(dlg, IDC_COMBO_STATION)->pos(), QPoint(MulDiv(24, bx, 4), MulDiv(7, by, 8)));
+        };
+        check();
+        Window(dlg)->resize(client.Width() + 200, client.Height() + 150);
+        QTest::qWait(0);
+        check();
+        Window(dlg)->resize(client.Width() / 2, client.Height() / 2);
+        QTest::qWait(0);
+        check();
+    });
+}
+
+struct LimitCase {
+    const char* name;
+    int id;
+    bool paste;
+    QString before;    // written by the program, which no limit stops
+    QString input;
+    QString expected;  // the field's text afterwards (line breaks as LF)
+};
+
+QString Repeat(const QString& s, int n)
+{
+    return s.repeated(n);
+}
+
+void PrintTo(const LimitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Limits : public MainDialog, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(Limits, TypingAndPastingStopAtTheByteLimit)
+{
+    const LimitCase& c = GetParam();
+    CqirTesterDlg dlg;
+    RunDialog(dlg, [&] {
+        QWidget* w = Widget(dlg, c.id);
+        dlg.GetDlgItem(c.id)->SetWindowText(CString(c.before.toStdString()));
+        w->setFocus();
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            e->end(false);
+        if (auto* e = qobject_cast<QPlainTextEdit*>(w))
+            e->moveCursor(QTextCursor::End);
+        if (c.paste)
+            Paste(w, c.input);
+        else
+            Type(w, c.input);
+        QString text = qobject_cast<QLineEdit*>(w) ? static_cast<QLineEdit*>(w)->text()
+                                                   : static_cast<QPlainTextEdit*>(w)->toPlainText();
+        EXPECT_EQ(text, c.expected);
+    });
+}
+
+const QString kZh = QStringLiteral("中");  // two bytes in the ANSI code page
+
+INSTANTIATE_TEST_SUITE_P(
+    MainDialog, Limits,
+    ::testing::Values(
+        LimitCase{"IpTyped", IDC_EDIT_IP, false, "", "1234567890123456", "123456789012345"},
+        LimitCase{"IpTypedDoubleByte", IDC_EDIT_IP, false, "", Repeat(kZh, 8) + "ab", Repeat(kZh, 7) + "a"},
+        LimitCase{"IpPasted", IDC_EDIT_IP, true, "12", "34567890123456789", "123456789012345"},
+        LimitCase{"IpPastedDoubleByte", IDC_EDIT_IP, true, "1234567890123", Repeat(kZh, 2), "1234567890123" + kZh},
+        LimitCase{"IpPastedFirstLineOnly", IDC_EDIT_IP, true, "", "10.0.0.1\r\n10.0.0.2", "10.0.0.1"},
+        LimitCase{"PortTypedDigitsOnly", IDC_EDIT_PORT, false, "", "1a2-3 4.56", "12345"},
+        LimitCase{"PortPastedUnfiltered", IDC_EDIT_PORT, true, "", "ab12345", "ab123"},
+        LimitCase{"SendPasted", IDC_EDIT_SEND, true, "", Repeat("x", 10241), Repeat("x", 10240)},
+        LimitCase{"SendTypedDoubleByteAtTheEdge", IDC_EDIT_SEND, false, Repeat("x", 10239), kZh + "y",
+                  Repeat("x", 10239) + "y"},
+        LimitCase{"SendPastedLineBreakCountsTwo", IDC_EDIT_SEND, true, Repeat("x", 10237), "a\nb",
+                  Repeat("x", 10237) + "a\n"},
+        LimitCase{"ComHasNoLimitOfItsOwn", IDC_EDIT_COM, true, "", Repeat("7", 300), Repeat("7", 300)}),
+    [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MainDialog, EnterInTheSendFieldAddsALineUpToTheLimit)
+{
+    CqirTesterDlg dlg;
+    RunDialog(dlg, [&] {
+        QWidget* send = Widget(dlg, IDC_EDIT_SEND);
+        QTest::keyClicks(send, "ab");
+        QTest::keyClick(send, Qt::Key_Return);
+        QTest::keyClicks(send, "c");
+        EXPECT_EQ(Text(dlg, IDC_EDIT_SEND), "ab\r\nc");
+
+        // A line break takes two bytes: one byte short of room is refused.
+        dlg.GetDlgItem(IDC_EDIT_SEND)->SetWindowText(CString('x', 10239));
+        static_cast<QPlainTextEdit*>(send)->moveCursor(QTextCursor::End);
+        QTest::keyClick(send, Qt::Key_Return);
+        EXPECT_EQ(Text(dlg, IDC_EDIT_SEND).GetLength(), 10239);
+    });
+}
+
+struct KeyCase {
+    const char* name;
+    int id;
+    Qt::Key key;
+    INT_PTR result;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class Keys : public MainDialog, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(Keys, EnterAndEscEndTheDialogFromTheirFields)
+{
+    const KeyCase& c = GetParam();
+    ProbeDlg dlg;
+    INT_PTR r = RunDialog(dlg, [&] {
+        QWidget* w = Widget(dlg, c.id);
+        w->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), c.key);
+        EXPECT_TRUE(dlg.clicked.empty());
+    });
+    EXPECT_EQ(r, c.result);
+    if (r == IDOK) {
+        // OK read the fields into the members first.
+        EXPECT_EQ(dlg.m_strIp, "127.0.0.1");
+        EXPECT_EQ(dlg.m_strPort, "7790");
+    } else {
+        EXPECT_TRUE(dlg.m_strIp.IsEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MainDialog, Keys,
+                         ::testing::Values(KeyCase{"EnterInIp", IDC_EDIT_IP, Qt::Key_Return, IDOK},
+                                           KeyCase{"KeypadEnterInPort", IDC_EDIT_PORT, Qt::Key_Enter, IDOK},
+                                           KeyCase{"EnterInCom", IDC_EDIT_COM, Qt::Key_Return, IDOK},
+                                           KeyCase{"EnterInSlot", IDC_EDIT_SLOT, Qt::Key_Return, IDOK},
+                                           KeyCase{"EnterInStationBox", IDC_COMBO_STATION, Qt::Key_Return, IDOK},
+                                           KeyCase{"EnterInReply", IDC_EDIT_REPLY, Qt::Key_Return, kLeftOpen},
+                                           KeyCase{"EscInSend", IDC_EDIT_SEND, Qt::Key_Escape, IDCANCEL},
+                                           KeyCase{"EscInIp", IDC_EDIT_IP, Qt::Key_Escape, IDCANCEL},
+                                           KeyCase{"EscInReply", IDC_EDIT_REPLY, Qt::Key_Escape, IDCANCEL},
+                                           KeyCase{"EscInStationBox", IDC_COMBO_STATION, Qt::Key_Escape, IDCANCEL},
+                                           KeyCase{"EscOnButton", IDC_BUTTON_SEND, Qt::Key_Escape, IDCANCEL}),
+                         [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MainDialog, EnterReplyFieldChangesNothing)
+{
+    CqirTesterDlg dlg;
+    RunDialog(dlg, [&] {
+        dlg.GetDlgItem(IDC_EDIT_REPLY)->SetWindowText("line1\r\nline2");
+        QWidget* reply = Widget(dlg, IDC_EDIT_REPLY);
+        reply->setFocus();
+        QTest::keyClick(reply, Qt::Key_Return);
+        QTest::keyClicks(reply, "zz");
+        EXPECT_EQ(Text(dlg, IDC_EDIT_REPLY), "line1\r\nline2");
+    });
+}
+
+TEST_F(MainDialog, EnterOrClickOnAButtonPressesItAndKeepsTheDialog)
+{
+    const int buttons[] = {IDC_BUTTON_SEND, IDC_BUTTON_MOUNT, IDC_BUTTON_UNMOUNT, IDC_BUTTON_SEARCH};
+    ProbeDlg dlg;
+    INT_PTR r = RunDialog(dlg, [&] {
+        for (int id : buttons) {
+            Widget(dlg, id)->setFocus();
+            QTest::keyClick(Widget(dlg, id), Qt::Key_Return);
+            QTest::mouseClick(Widget(dlg, id), Qt::LeftButton);
+        }
+    });
+    EXPECT_EQ(r, kLeftOpen);
+    EXPECT_EQ(dlg.clicked, (std::vector<int>{IDC_BUTTON_SEND, IDC_BUTTON_SEND, IDC_BUTTON_MOUNT, IDC_BUTTON_MOUNT,
+                                             IDC_BUTTON_UNMOUNT, IDC_BUTTON_UNMOUNT, IDC_BUTTON_SEARCH,
+                                             IDC_BUTTON_SEARCH}));
+}
+
+TEST_F(MainDialog, ButtonsWithoutHandlersDoNothing)
+{
+    CqirTesterDlg dlg;
+    INT_PTR r = RunDialog(dlg, [&] {
+        for (int id : {IDC_BUTTON_SEND, IDC_BUTTON_MOUNT, IDC_BUTTON_UNMOUNT, IDC_BUTTON_SEARCH})
+            QTest::mouseClick(Widget(dlg, id), Qt::LeftButton);
+        EXPECT_TRUE(Window(dlg)->isVisible());
+    });
+    EXPECT_EQ(r, kLeftOpen);
+}
+
+TEST_F(MainDialog, CloseBoxEndsWithCancelWithoutReading)
+{
+    CqirTesterDlg dlg;
+    INT_PTR r = RunDialog(dlg, [&] { Window(dlg)->close(); });
+    EXPECT_EQ(r, IDCANCEL);
+    EXPECT_TRUE(dlg.m_strIp.IsEmpty());
+}
+
+// While the list is open, Enter and Esc act on the list. Opening sends
+// CBN_DROPDOWN first; only the user's choice sends CBN_SELCHANGE.
+TEST_F(MainDialog, StationBoxListTakesEnterAndEsc)
+{
+    ProbeDlg dlg;
+    dlg.onDropdown = [](ProbeDlg& d) {
+        d.m_cbStation.ResetContent();
+        for (const char* s : {"st-b", "ST-A", "st-c"})
+            d.m_cbStation.AddString(s);
+        d.m_cbStation.SetCurSel(0);
+    };
+    INT_PTR r = RunDialog(dlg, [&] {
+        auto* combo = static_cast<QComboBox*>(Widget(dlg, IDC_COMBO_STATION));
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return combo->view()->isVisible(); }));
+        EXPECT_EQ(dlg.dropdowns, 1);
+        EXPECT_EQ(dlg.selchanges, 0);
+        CString item;
+        dlg.m_cbStation.GetLBText(0, item);
+        EXPECT_EQ(item, "ST-A");  // sorted
+        dlg.m_cbStation.GetLBText(2, item);
+        EXPECT_EQ(item, "st-c");
+
+        QTest::keyClick(combo->view(), Qt::Key_Escape);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !combo->view()->isVisible(); }));
+        EXPECT_TRUE(Window(dlg)->isVisible());
+        EXPECT_EQ(dlg.selchanges, 0);
+
+        QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return combo->view()->isVisible(); }));
+        QTest::keyClick(combo->view(), Qt::Key_Down);
+        QTest::keyClick(combo->view(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !combo->view()->isVisible(); }));
+        EXPECT_TRUE(Window(dlg)->isVisible());
+        EXPECT_EQ(dlg.dropdowns, 2);
+        EXPECT_EQ(dlg.selchanges, 1);
+        EXPECT_EQ(dlg.m_cbStation.GetCurSel(), 1);
+    });
+    EXPECT_EQ(r, kLeftOpen);
+}
+
+struct OverLimitCase {
+    const char* name;
+    int id;
+    int limit;
+    CString text;
+};
+
+void PrintTo(const OverLimitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class OverLimit : public MainDialog, public ::testing::WithParamInterface<OverLimitCase> {};
+
+// Text the program writes can exceed a limit; reading it then fails at that
+// field after the framework's message, and the dialog stays open.
+TEST_P(OverLimit, ReadingStopsAtTheLongFieldAndKeepsTheDialog)
+{
+    const OverLimitCase& c = GetParam();
+    CqirTesterDlg dlg;
+    std::shared_ptr<BoxSeen> box;
+    INT_PTR r = RunDialog(dlg, [&] {
+        dlg.GetDlgItem(c.id)->SetWindowText(c.text);
+        dlg.GetDlgItem(IDC_EDIT_COM)->SetWindowText("3");
+        box = AnswerNextBox(Window(dlg));
+        QWidget* com = Widget(dlg, IDC_EDIT_COM);
+        com->setFocus();
+        QTest::keyClick(com, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->shown; }));
+        EXPECT_TRUE(Window(dlg)->isVisible());
+        EXPECT_TRUE(Window(dlg)->isEnabled());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return FocusId() == c.id; })) << FocusId();
+        QWidget* w = Widget(dlg, c.id);
+        if (auto* e = qobject_cast<QLineEdit*>(w))
+            EXPECT_EQ(e->selectedText(), e->text());
+        else
+            EXPECT_EQ(static_cast<QPlainTextEdit*>(w)->textCursor().selectedText().size(),
+                      static_cast<QPlainTextEdit*>(w)->toPlainText().size());
+    });
+    EXPECT_EQ(r, kLeftOpen);
+    ASSERT_TRUE(box && box->shown);
+    EXPECT_EQ(box->caption, QString::fromLocal8Bit(AfxGetAppName()));
+    EXPECT_TRUE(box->text.contains(QString::number(c.limit))) << box->text.toStdString();
+    EXPECT_EQ(box->icon, QMessageBox::Warning);
+    EXPECT_TRUE(box->ownerDisabled);
+    // The long field's member holds its text; the later members are untouched.
+    CString members[] = {dlg.m_strSend, dlg.m_strIp, dlg.m_strPort};
+    int ids[] = {IDC_EDIT_SEND, IDC_EDIT_IP, IDC_EDIT_PORT};
+    bool later = false;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(ids[i]);
+        if (ids[i] == c.id) {
+            EXPECT_EQ(members[i], c.text);
+        } else if (later) {
+            EXPECT_TRUE(members[i].IsEmpty());
+        }
+        later = later || ids[i] == c.id;
+    }
+    EXPECT_TRUE(dlg.m_strCom.IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainDialog, OverLimit,
+    ::testing::Values(
+        // 5120 double-byte characters and one more byte: 10241 bytes in 5121 characters.
+        OverLimitCase{"Send", IDC_EDIT_SEND, 10240, [] {
+                          CString s;
+                          for (int i = 0; i < 5120; ++i)
+                              s += "\xD6\xD0";
+                          return s + "a";
+                      }()},
+        OverLimitCase{"Ip", IDC_EDIT_IP, 15, CString("192.168.100.2000")},
+        OverLimitCase{"Port", IDC_EDIT_PORT, 5, CString("779000")}),
+    [](const ::testing::TestParamInfo<OverLimitCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MainDialog, WindowTextsConvertBetweenTheCodePageAndUnicode)
+{
+    CqirTesterDlg dlg;
+    RunDialog(dlg, [&] {
+        dlg.GetDlgItem(IDC_EDIT_COM)->SetWindowText("\xD6\xD0\xCE\xC4");  // 中文 in code page 936
+        auto* com = static_cast<QLineEdit*>(Widget(dlg, IDC_EDIT_COM));
+        EXPECT_EQ(com->text(), QStringLiteral("中文"));
+        com->setText(QStringLiteral("a€😀"));  // the code page has no emoji
+        EXPECT_EQ(Text(dlg, IDC_EDIT_COM), "a\x80?");
+    });
+}
+
+struct IconCase {
+    int width, height, x, y;
+};
+
+void PrintTo(const IconCase& c, std::ostream* os)
+{
+    *os << c.width << 'x' << c.height;
+}
+
+class MinimisedIcon : public MainDialog, public ::testing::WithParamInterface<IconCase> {};
+
+TEST_P(MinimisedIcon, IsDrawnCentredWithTruncatingDivision)
+{
+    const IconCase& c = GetParam();
+    CqirTesterDlg dlg;
+    RunDialog(dlg, [&] {
+        QWidget* w = Window(dlg);
+        w->setMinimumSize(0, 0);
+        w->resize(c.width, c.height);
+        w->setWindowState(Qt::WindowMinimized);
+        ASSERT_TRUE(dlg.IsIconic());
+        CRect rect;
+        dlg.GetClientRect(&rect);
+        ASSERT_EQ(rect.Width(), c.width);
+        qivui::testing::ResetDrawIcon();
+        dlg.SendMessage(WM_PAINT);
+        auto call = qivui::testing::LastDrawIcon();
+        ASSERT_TRUE(call.drawn);
+        EXPECT_EQ(call.x, c.x);
+        EXPECT_EQ(call.y, c.y);
+        EXPECT_EQ(call.icon, dlg.GetIcon(TRUE));
+        EXPECT_EQ(reinterpret_cast<HICON>(dlg.SendMessage(WM_QUERYDRAGICON)), dlg.GetIcon(TRUE));
+
+        w->setWindowState(Qt::WindowNoState);
+        qivui::testing::ResetDrawIcon();
+        dlg.SendMessage(WM_PAINT);
+        w->repaint();
+        EXPECT_FALSE(qivui::testing::LastDrawIcon().drawn);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(MainDialog, MinimisedIcon,
+                         ::testing::Values(IconCase{160, 120, 64, 44}, IconCase{0, 0, -15, -15},
+                                           IconCase{33, 31, 1, 0}));
+
+TEST_F(MainDialog, MinimisedPaintEventDrawsTheIconOnTheWindow)
+{
+    CqirTesterDlg dlg;
+    RunDialog(dlg, [&] {
+        QWidget* w = Window(dlg);
+        w->setWindowState(Qt::WindowMinimized);
+        qivui::testing::ResetDrawIcon();
+        // The offscreen platform does not repaint a minimised window; a grab
+        // runs the paint event all the same.
+        w->grab();
+        auto call = qivui::testing::LastDrawIcon();
+        ASSERT_TRUE(call.drawn);
+        EXPECT_TRUE(call.onWindow);
+        EXPECT_EQ(call.x, (w->width() - 32 + 1) / 2);
+    });
+}
+
+TEST_F(MainDialog, CannotBeCreatedWithoutItsTemplate)
+{
+    CDialog missing(4711);
+    EXPECT_EQ(missing.DoModal(), -1);
+    qivui::testing::FailNextDialogCreations(1);
+    CqirTesterDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), -1);
+    EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+// main() of the GUI test programs: Qt's offscreen platform, and a network
+// namespace of the program's own, since the dialog may reach the network.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "netns.h"
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    if (!qivtest::EnterFreshNetworkNamespace())
+        return 2;
+    QApplication app(argc, argv);
+    return RUN_ALL_TESTS();
+}

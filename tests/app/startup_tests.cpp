@@ -1,0 +1,130 @@
+// Runs of the real qirTester executable, in this test program's network
+// namespace, with the layer's automation log answering every box and dialog.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <signal.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct RunResult {
+    bool exited = false;
+    int exitCode = -1;
+    std::vector<std::string> log;
+    std::string stderrText;
+};
+
+std::string ReadFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Starts exe with the extra environment and arguments; waits at most 30 s.
+RunResult RunProgram(const fs::path& exe, const std::vector<std::string>& env, const std::vector<std::string>& args,
+               const fs::path& dir)
+{
+    fs::path log = dir / "automation.log";
+    fs::path err = dir / "stderr.txt";
+    fs::remove(log);
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("QIV_UI_AUTOMATION", log.c_str(), 1);
+        for (const auto& e : env)
+            putenv(const_cast<char*>(e.c_str()));
+        FILE* f = std::freopen(err.c_str(), "w", stderr);
+        (void)f;
+        std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+        for (const auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(exe.c_str(), argv.data());
+        _exit(127);
+    }
+    RunResult run;
+    int status = 0;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return run;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    run.exited = WIFEXITED(status);
+    run.exitCode = run.exited ? WEXITSTATUS(status) : -1;
+    std::istringstream lines(ReadFile(log));
+    for (std::string line; std::getline(lines, line);)
+        run.log.push_back(line);
+    run.stderrText = ReadFile(err);
+    return run;
+}
+
+struct StartCase {
+    const char* name;
+    std::vector<std::string> env;
+    std::vector<std::string> args;
+    const char* copyAs;  // run a copy of the executable under this name; null: the original
+    std::vector<std::string> log;
+    std::vector<std::string> stderrHas;
+};
+
+const char kSocketBox[] = "messagebox\tqirTester\tWindows 套接字初始化失败。\texclamation\tok";
+const char kDialog[] = "dialog\tqivTester\t102";
+const char kTrace1[] = "警告: 对话框创建失败，应用程序将意外终止。\n";
+const char kTrace2[] = "警告: 如果您在对话框上使用 MFC 控件，则无法 #define _AFX_NO_MFC_CONTROLS_IN_DIALOGS。\n";
+
+class Startup : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(Startup, ShowsWhatItShouldAndEnds)
+{
+    const StartCase& c = GetParam();
+    fs::path dir = fs::temp_directory_path() / ("qirTester-startup-" + std::to_string(getpid()) + "-" + c.name);
+    fs::create_directories(dir);
+    fs::path exe = QIRTESTER_EXE;
+    if (c.copyAs) {
+        fs::path copy = dir / c.copyAs;
+        fs::copy_file(exe, copy, fs::copy_options::overwrite_existing);
+        exe = copy;
+    }
+    RunResult run = RunProgram(exe, c.env, c.args, dir);
+    fs::remove_all(dir);
+    ASSERT_TRUE(run.exited) << "did not end by itself";
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.log, c.log) << run.stderrText;
+    for (const auto& s : c.stderrHas)
+        EXPECT_NE(run.stderrText.find(s), std::string::npos) << run.stderrText;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    QirTester, Startup,
+    ::testing::Values(
+        StartCase{"NormalStart", {}, {}, nullptr, {kDialog}, {}},
+        StartCase{"ArgumentsChangeNothing", {}, {"/restart", "-platform", "xcb", "--style=fusion"}, nullptr,
+                  {kDialog}, {}},
+        StartCase{"SocketStartFails", {"QIV_TEST_FAIL_WSASTARTUP=1"}, {}, nullptr, {kSocketBox}, {}},
+        StartCase{"RenamedCopyNamesTheCaption",
+                  {"QIV_TEST_FAIL_WSASTARTUP=1"},
+                  {},
+                  "测试器.exe",
+                  {"messagebox\t测试器\tWindows 套接字初始化失败。\texclamation\tok"},
+                  {}},
+        StartCase{"DialogCannotBeCreated", {"QIV_TEST_FAIL_DIALOG=1"}, {}, nullptr, {}, {kTrace1, kTrace2}}),
+    [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
