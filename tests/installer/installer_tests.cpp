@@ -200,7 +200,7 @@ const Case kCases[] = {
     {"LocationTooLongForTheBuffer", Tried(Loc("QIVMatrix" + k1024)) + Tried(Loc(k1024 + "QIVMatrix")), "", 0, {}},
     // 1024 bytes that come back without a NUL: the search stays inside them.
     {"UnterminatedLocationFillingTheBuffer",
-     Tried("location-raw=\"" + k1023 + "QIVMatrix\"") + Tried("location-raw=\"" + k1023 + "QIVMatri\""),
+     Tried("location-raw=\"" + k1024 + "QIVMatrix\"") + Tried("location-raw=\"" + k1024 + "QIVMatrx.\""),
      kInstallFailed5, 0, {"dev0"}},
     // A short read after a long one: what the earlier device left in the
     // buffer must not count.
