@@ -108,6 +108,7 @@ WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
     timeout 240 "$QIV_WINE64" "$QIV_EXE" </dev/null >"$QIV_OUT" 2>"$QIV_OUT.err"
     rc=$?
     "$QIV_WINESERVER" -k 2>/dev/null || true
+    "$QIV_WINESERVER" -w 2>/dev/null || true
     exit $rc' || { rc=$?; cat "$work/wine.out.err" >&2 2>/dev/null || true; fail "wine64 run exited with $rc"; }
 [ ! -s "$work/wine.out" ] || fail "wine64 run printed: $(od -c "$work/wine.out" | head -5)"
 ok "runs under wine64: walks wine's devices, prints nothing, exits 0"

@@ -23,11 +23,9 @@ BOOL WINAPI DiInstallDevice(HWND hwndParent, HDEVINFO DeviceInfoSet, PSP_DEVINFO
         .Arg("flags", HexArg(Flags))
         .Arg("needReboot", reboot);
 
-    OpenSet* set = FindSet(DeviceInfoSet);
-    if (!set)
-        return rec.Fail(ERROR_INVALID_HANDLE);
+    OpenSet* set = nullptr;
     size_t index = 0;
-    if (DWORD error = FindDevice(*set, DeviceInfoData, index))
+    if (DWORD error = FindDevice(DeviceInfoSet, DeviceInfoData, set, index))
         return rec.Fail(error);
     const SimulatedDevice& device = set->devices[index];
     if (device.installError)

@@ -37,14 +37,17 @@ OpenSet* FindSet(HDEVINFO handle)
 
 bool RemoveSet(HDEVINFO handle) { return Sets().erase(handle) != 0; }
 
-DWORD FindDevice(const OpenSet& set, const SP_DEVINFO_DATA* data, size_t& index)
+DWORD FindDevice(HDEVINFO handle, const SP_DEVINFO_DATA* data, OpenSet*& set, size_t& index)
 {
+    set = FindSet(handle);
+    if (!set)
+        return ERROR_INVALID_HANDLE;
     if (!data)
         return ERROR_INVALID_PARAMETER;
     if (data->cbSize != sizeof(SP_DEVINFO_DATA))
         return ERROR_INVALID_USER_BUFFER;
     // Enumeration stores the device's position plus one; zero names none.
-    if (data->Reserved == 0 || data->Reserved > set.devices.size())
+    if (data->Reserved == 0 || data->Reserved > set->devices.size())
         return ERROR_INVALID_PARAMETER;
     index = data->Reserved - 1;
     return 0;

@@ -24,9 +24,9 @@ OpenSet* FindSet(HDEVINFO handle);
 // Releases an open set; false when the handle names none.
 bool RemoveSet(HDEVINFO handle);
 
-// The index in its set of the device a record stands for, or the error code
-// for a record that names none (0 on success).
-DWORD FindDevice(const OpenSet& set, const SP_DEVINFO_DATA* data, size_t& index);
+// The open set of a handle and the index in it of the device a record stands
+// for; 0, or the error code for a handle or record that names none.
+DWORD FindDevice(HDEVINFO handle, const SP_DEVINFO_DATA* data, OpenSet*& set, size_t& index);
 
 // The call record's names for a set and for a device record.
 std::string SetArg(HDEVINFO handle);

@@ -69,11 +69,9 @@ BOOL WINAPI SetupDiGetDeviceRegistryPropertyA(HDEVINFO DeviceInfoSet, PSP_DEVINF
         .Arg("size", PropertyBufferSize)
         .Arg("required", PointerArg(RequiredSize));
 
-    OpenSet* set = FindSet(DeviceInfoSet);
-    if (!set)
-        return rec.Fail(ERROR_INVALID_HANDLE);
+    OpenSet* set = nullptr;
     size_t index = 0;
-    if (DWORD error = FindDevice(*set, DeviceInfoData, index))
+    if (DWORD error = FindDevice(DeviceInfoSet, DeviceInfoData, set, index))
         return rec.Fail(error);
     if (!PropertyBuffer && PropertyBufferSize != 0)
         return rec.Fail(ERROR_INVALID_USER_BUFFER);
@@ -100,11 +98,9 @@ BOOL WINAPI SetupDiBuildDriverInfoList(HDEVINFO DeviceInfoSet, PSP_DEVINFO_DATA 
     CallRecord rec("SetupDiBuildDriverInfoList");
     rec.Arg("set", SetArg(DeviceInfoSet)).Arg("device", DeviceArg(DeviceInfoData)).Arg("type", DriverType);
 
-    OpenSet* set = FindSet(DeviceInfoSet);
-    if (!set)
-        return rec.Fail(ERROR_INVALID_HANDLE);
+    OpenSet* set = nullptr;
     size_t index = 0;
-    if (DWORD error = FindDevice(*set, DeviceInfoData, index))
+    if (DWORD error = FindDevice(DeviceInfoSet, DeviceInfoData, set, index))
         return rec.Fail(error);
     if (DriverType != SPDIT_CLASSDRIVER && DriverType != SPDIT_COMPATDRIVER)
         return rec.Fail(ERROR_INVALID_PARAMETER);
