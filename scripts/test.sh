@@ -15,3 +15,7 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 scripts/build.sh build-asan -DQIV_SANITIZE=ON
 (cd build-asan && ctest --output-on-failure -j "$jobs")
+
+# The Windows build of qivInstallX64: cross-built with mingw-w64, its imports
+# and resources checked, and run under wine64 in a network namespace of its own.
+scripts/windows-installer.sh build-win
