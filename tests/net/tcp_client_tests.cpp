@@ -124,6 +124,8 @@ const ReplyCase kReplyCases[] = {
      kRecvFailed, 29.5},
 };
 
+void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
+
 class TcpClientReplyTest : public TcpClientTest, public testing::WithParamInterface<ReplyCase> {};
 
 TEST_P(TcpClientReplyTest, ReceivesAndReports)

@@ -159,6 +159,29 @@ TEST_F(WinsockTest, StreamConnectToAnyOrBroadcastFails)
     EXPECT_TRUE(server.Served().empty());
 }
 
+TEST_F(WinsockTest, SendOnABrokenConnectionFailsWithoutSignal)
+{
+    qivtest::StationScript reset;
+    reset.requestEnd = qivtest::RequestEnd::Nothing;
+    reset.end = qivtest::ReplyEnd::Reset;
+    qivtest::StationServer server(reset);
+    SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_EQ(0, Connect(s, kLoopback, server.Port()));
+    ASSERT_TRUE(server.WaitServed(5000));
+    // Linux reports the reset once, then a broken pipe, with SIGPIPE unless
+    // the layer asks it not to: keep sending past the first failure.
+    int failures = 0;
+    for (int i = 0; i < 5; ++i) {
+        if (send(s, "x", 1, 0) == SOCKET_ERROR) {
+            ++failures;
+            EXPECT_EQ(WSAECONNRESET, WSAGetLastError());
+        }
+        Sleep(10);
+    }
+    EXPECT_GE(failures, 4);
+    EXPECT_EQ(0, closesocket(s));
+}
+
 TEST_F(WinsockTest, ErrorsComeAsWindowsCodes)
 {
     SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
