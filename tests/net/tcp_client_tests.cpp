@@ -218,10 +218,7 @@ TEST_F(TcpClientTest, NoServerListening)
 
 TEST_F(TcpClientTest, SendOnAResetConnectionFailsWithoutEndingTheProcess)
 {
-    StationScript s;
-    s.requestEnd = RequestEnd::Nothing;
-    s.end = ReplyEnd::Reset;
-    StationServer server(s);
+    StationServer server(qivtest::Silent(ReplyEnd::Reset));
     std::fflush(stdout);
     testing::internal::CaptureStdout();
     CTcpClient client;

@@ -53,10 +53,7 @@ protected:
 
 TEST_F(WinsockTest, ReceiveTimeoutIsMillisecondsAndFailsTheReceive)
 {
-    qivtest::StationScript stay;
-    stay.requestEnd = qivtest::RequestEnd::Nothing;
-    stay.end = qivtest::ReplyEnd::StayOpen;
-    qivtest::StationServer server(stay);
+    qivtest::StationServer server(qivtest::Silent(qivtest::ReplyEnd::StayOpen));
     SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
     DWORD ms = 1500;
     ASSERT_EQ(0, setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&ms), sizeof ms));
@@ -161,10 +158,7 @@ TEST_F(WinsockTest, StreamConnectToAnyOrBroadcastFails)
 
 TEST_F(WinsockTest, SendOnABrokenConnectionFailsWithoutSignal)
 {
-    qivtest::StationScript reset;
-    reset.requestEnd = qivtest::RequestEnd::Nothing;
-    reset.end = qivtest::ReplyEnd::Reset;
-    qivtest::StationServer server(reset);
+    qivtest::StationServer server(qivtest::Silent(qivtest::ReplyEnd::Reset));
     SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_EQ(0, Connect(s, kLoopback, server.Port()));
     ASSERT_TRUE(server.WaitServed(5000));

@@ -131,6 +131,14 @@ StationScript Trickle(const std::string& text, int pauseMs)
     return s;
 }
 
+StationScript Silent(ReplyEnd end)
+{
+    StationScript s;
+    s.requestEnd = RequestEnd::Nothing;
+    s.end = end;
+    return s;
+}
+
 StationServer::StationServer(StationScript script, int connections, uint16_t port)
     : m_script(std::move(script)), m_connections(connections)
 {

@@ -38,6 +38,9 @@ struct StationScript {
 StationScript Reply(std::string text);
 // One byte of text every pauseMs, then close.
 StationScript Trickle(const std::string& text, int pauseMs);
+// Reads nothing and sends nothing, then ends as given (a reset at once, or
+// a connection held open).
+StationScript Silent(ReplyEnd end);
 
 struct ServedConnection {
     std::string received;       // every byte the client sent on the connection
