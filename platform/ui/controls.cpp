@@ -141,9 +141,8 @@ void LineEdit::inputMethodEvent(QInputMethodEvent* e)
     QString text = e->commitString();
     if (m_digitsOnly)
         text.remove(QRegularExpression(QStringLiteral("[^0-9]")));
-    QInputMethodEvent limited(e->preeditString(), e->attributes());
-    limited.setCommitString(FitEditText(text, Room(), false), e->replacementStart(), e->replacementLength());
-    QLineEdit::inputMethodEvent(&limited);
+    e->setCommitString(FitEditText(text, Room(), false), e->replacementStart(), e->replacementLength());
+    QLineEdit::inputMethodEvent(e);
 }
 
 void LineEdit::contextMenuEvent(QContextMenuEvent* e)
@@ -215,10 +214,9 @@ void MultiLineEdit::inputMethodEvent(QInputMethodEvent* e)
         QPlainTextEdit::inputMethodEvent(e);
         return;
     }
-    QInputMethodEvent limited(e->preeditString(), e->attributes());
-    limited.setCommitString(FitEditText(LineBreaksAsNewline(e->commitString()), Room(), true),
-                            e->replacementStart(), e->replacementLength());
-    QPlainTextEdit::inputMethodEvent(&limited);
+    e->setCommitString(FitEditText(LineBreaksAsNewline(e->commitString()), Room(), true), e->replacementStart(),
+                       e->replacementLength());
+    QPlainTextEdit::inputMethodEvent(e);
 }
 
 void MultiLineEdit::insertFromMimeData(const QMimeData* source)

@@ -15,11 +15,16 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QScreen>
 #include <QTimer>
 #include <functional>
 #include <memory>
 
+#include <qivplatform/winsock_testing.h>
+
+#include "../../platform/crt/codepage.h"
 #include "framework.h"
+#include "qirTester.h"
 #include "qirTesterDlg.h"
 
 namespace {
@@ -147,6 +152,13 @@ std::shared_ptr<BoxSeen> AnswerNextBox(QWidget* owner)
     return seen;
 }
 
+// Table cases carry their name, for gtest's test names.
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case>& info)
+{
+    return info.param.name;
+}
+
 class MainDialog : public ::testing::Test {
 protected:
     void TearDown() override
@@ -236,6 +248,10 @@ TEST_F(MainDialog, ControlsSitWhereTheTemplatePutsThem)
         EXPECT_EQ(client.Width(), MulDiv(338, bx, 4));
         EXPECT_EQ(client.Height(), MulDiv(215, by, 8));
 
+        // The template lies at 0, 0 without a centring style: centred.
+        QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_LE((Window(dlg)->frameGeometry().center() - screen.center()).manhattanLength(), 2);
+
         auto check = [&] {
             for (const Place& p : places) {
                 SCOPED_TRACE(p.id);
@@ -268,10 +284,7 @@ QString Repeat(const QString& s, int n)
     return s.repeated(n);
 }
 
-void PrintTo(const LimitCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
 
 class Limits : public MainDialog, public ::testing::WithParamInterface<LimitCase> {};
 
@@ -315,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"SendPastedLineBreakCountsTwo", IDC_EDIT_SEND, true, Repeat("x", 10237), "a\nb",
                   Repeat("x", 10237) + "a\n"},
         LimitCase{"ComHasNoLimitOfItsOwn", IDC_EDIT_COM, true, "", Repeat("7", 300), Repeat("7", 300)}),
-    [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+    CaseName<LimitCase>);
 
 TEST_F(MainDialog, EnterInTheSendFieldAddsALineUpToTheLimit)
 {
@@ -342,10 +355,7 @@ struct KeyCase {
     INT_PTR result;
 };
 
-void PrintTo(const KeyCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class Keys : public MainDialog, public ::testing::WithParamInterface<KeyCase> {};
 
@@ -381,7 +391,7 @@ INSTANTIATE_TEST_SUITE_P(MainDialog, Keys,
                                            KeyCase{"EscInReply", IDC_EDIT_REPLY, Qt::Key_Escape, IDCANCEL},
                                            KeyCase{"EscInStationBox", IDC_COMBO_STATION, Qt::Key_Escape, IDCANCEL},
                                            KeyCase{"EscOnButton", IDC_BUTTON_SEND, Qt::Key_Escape, IDCANCEL}),
-                         [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+                         CaseName<KeyCase>);
 
 TEST_F(MainDialog, EnterReplyFieldChangesNothing)
 {
@@ -481,10 +491,7 @@ struct OverLimitCase {
     CString text;
 };
 
-void PrintTo(const OverLimitCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const OverLimitCase& c, std::ostream* os) { *os << c.name; }
 
 class OverLimit : public MainDialog, public ::testing::WithParamInterface<OverLimitCase> {};
 
@@ -547,7 +554,7 @@ INSTANTIATE_TEST_SUITE_P(
                       }()},
         OverLimitCase{"Ip", IDC_EDIT_IP, 15, CString("192.168.100.2000")},
         OverLimitCase{"Port", IDC_EDIT_PORT, 5, CString("779000")}),
-    [](const ::testing::TestParamInfo<OverLimitCase>& info) { return std::string(info.param.name); });
+    CaseName<OverLimitCase>);
 
 TEST_F(MainDialog, WindowTextsConvertBetweenTheCodePageAndUnicode)
 {
@@ -558,6 +565,21 @@ TEST_F(MainDialog, WindowTextsConvertBetweenTheCodePageAndUnicode)
         EXPECT_EQ(com->text(), QStringLiteral("中文"));
         com->setText(QStringLiteral("a€😀"));  // the code page has no emoji
         EXPECT_EQ(Text(dlg, IDC_EDIT_COM), "a\x80?");
+    });
+}
+
+TEST_F(MainDialog, OwnMessageBoxHasNoIconAndDisablesTheDialog)
+{
+    CqirTesterDlg dlg;
+    RunDialog(dlg, [&] {
+        auto box = AnswerNextBox(Window(dlg));
+        EXPECT_EQ(dlg.MessageBox("\xB2\xE2\xCA\xD4", nullptr, MB_OK), IDOK);  // 测试
+        ASSERT_TRUE(box->shown);
+        EXPECT_EQ(box->caption, QString::fromLocal8Bit(AfxGetAppName()));
+        EXPECT_EQ(box->text, QStringLiteral("测试"));
+        EXPECT_EQ(box->icon, QMessageBox::NoIcon);
+        EXPECT_TRUE(box->ownerDisabled);
+        EXPECT_TRUE(Window(dlg)->isEnabled());
     });
 }
 
@@ -631,6 +653,45 @@ TEST_F(MainDialog, CannotBeCreatedWithoutItsTemplate)
     CqirTesterDlg dlg;
     EXPECT_EQ(dlg.DoModal(), -1);
     EXPECT_EQ(dlg.m_hWnd, nullptr);
+}
+
+// InitInstance in this process: the dialog is the main window while it
+// runs, and nothing of it is left afterwards.
+TEST_F(MainDialog, InitInstanceRunsTheDialogAndReturnsFalse)
+{
+    bool sawDialog = false;
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [&] {
+        CWnd* main = AfxGetMainWnd();
+        QWidget* w = main ? Window(*main) : nullptr;
+        if (w && w->isVisible()) {
+            sawDialog = w->windowTitle() == QStringLiteral("qivTester") && main->GetDlgItem(IDC_EDIT_IP);
+            w->close();
+            timer->deleteLater();
+        }
+    });
+    timer->start(0);
+    EXPECT_FALSE(theApp.InitInstance());
+    EXPECT_TRUE(sawDialog);
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    EXPECT_EQ(qivcrt::AnsiToUtf8(theApp.m_pszRegistryKey), "应用程序向导生成的本地应用程序");
+    EXPECT_EQ(CMFCVisualManager::GetDefaultManager(), RUNTIME_CLASS(CMFCVisualManagerWindows));
+    // Sockets stay started for the process.
+    EXPECT_EQ(qivws::testing::StartCount(), 1);
+    EXPECT_EQ(theApp.m_dwRestartManagerSupportFlags, static_cast<DWORD>(AFX_RESTART_MANAGER_SUPPORT_RESTART));
+}
+
+TEST_F(MainDialog, InitInstanceTracesADialogThatCannotBeCreated)
+{
+    qivui::testing::FailNextDialogCreations(1);
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(theApp.InitInstance());
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("警告: 对话框创建失败，应用程序将意外终止。\n警告: 如果您在对话框上使用 MFC 控件，"
+                       "则无法 #define _AFX_NO_MFC_CONTROLS_IN_DIALOGS。\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
 }
 
 }  // namespace

@@ -89,6 +89,11 @@ const char kDialog[] = "dialog\tqivTester\t102";
 const char kTrace1[] = "警告: 对话框创建失败，应用程序将意外终止。\n";
 const char kTrace2[] = "警告: 如果您在对话框上使用 MFC 控件，则无法 #define _AFX_NO_MFC_CONTROLS_IN_DIALOGS。\n";
 
+void PrintTo(const StartCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class Startup : public ::testing::TestWithParam<StartCase> {};
 
 TEST_P(Startup, ShowsWhatItShouldAndEnds)
