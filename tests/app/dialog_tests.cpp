@@ -655,6 +655,23 @@ TEST_F(MainDialog, CannotBeCreatedWithoutItsTemplate)
     EXPECT_EQ(dlg.m_hWnd, nullptr);
 }
 
+// Dialog units become pixels through MulDiv: rounded to the nearest, a
+// half away from zero; -1 for a zero divisor or a result out of range.
+TEST(MulDiv, RoundsToNearestAndFailsOnZeroOrOverflow)
+{
+    struct {
+        int n, num, den, result;
+    } cases[] = {
+        {338, 7, 4, 592}, {215, 14, 8, 376}, {241, 7, 4, 422},        {-5, 3, 2, -8},
+        {5, -3, 2, -8},   {-5, -3, 2, 8},    {7, 1, 3, 2},            {1, 1, 0, -1},
+        {0x40000000, 4, 2, -1},              {0x40000000, 6, 3, -1},  {0x40000000, 2, 2, 0x40000000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.n << " * " << c.num << " / " << c.den);
+        EXPECT_EQ(MulDiv(c.n, c.num, c.den), c.result);
+    }
+}
+
 // InitInstance in this process: the dialog is the main window while it
 // runs, and nothing of it is left afterwards.
 TEST_F(MainDialog, InitInstanceRunsTheDialogAndReturnsFalse)
