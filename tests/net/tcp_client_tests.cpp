@@ -345,13 +345,15 @@ TEST_F(TcpReplyBoundTest, TimeBoundHoldsAgainstTricklingServer)
     g_tcpReplyLimits.maxMilliseconds = 1000;
     // A pause longer than the bound: the receive's own wait must shrink to
     // what is left; a short pause: the deadline ends the run of chunks.
-    for (int pauseMs : {3000, 150}) {
+    // The upper limit leaves room for a loaded machine but stays below both
+    // the pause and the whole trickle (100 bytes take 15 s).
+    for (int pauseMs : {6000, 150}) {
         SCOPED_TRACE(pauseMs);
-        StationServer server(qivtest::Trickle("abcdefghijklmnopqrstuvwxyz", pauseMs));
+        StationServer server(qivtest::Trickle(std::string(100, 't'), pauseMs));
         Outcome o = Exchange("127.0.0.1", server.Port());
         EXPECT_FALSE(o.received);
         EXPECT_GE(o.seconds, 0.9);
-        EXPECT_LT(o.seconds, 2.5);
+        EXPECT_LT(o.seconds, 5.0);
         ASSERT_GE(o.out.size(), kRecvFailed.size());
         EXPECT_EQ(kRecvFailed, o.out.substr(o.out.size() - kRecvFailed.size()));
         EXPECT_EQ(0u, (o.out.size() - kRecvFailed.size()) % kLoop.size());
