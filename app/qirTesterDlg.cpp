@@ -44,6 +44,7 @@ BEGIN_MESSAGE_MAP(CqirTesterDlg, CDialogEx)
 	ON_WM_PAINT()
 	ON_WM_QUERYDRAGICON()
 	ON_BN_CLICKED(IDOK, &CqirTesterDlg::OnBnClickedOk)
+	ON_BN_CLICKED(IDC_BUTTON_SEND, &CqirTesterDlg::OnBnClickedSend)
 END_MESSAGE_MAP()
 
 BOOL CqirTesterDlg::OnInitDialog()

@@ -38,4 +38,8 @@ public:
 	CButton m_btnSearch;
 
 	afx_msg void OnBnClickedOk();
+	afx_msg void OnBnClickedSend();
+
+	// The exchange of every request once its checks have passed; enables btn at its end.
+	void RunExchange(CButton& btn);
 };

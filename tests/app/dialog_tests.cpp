@@ -427,7 +427,8 @@ TEST_F(MainDialog, ButtonsWithoutHandlersDoNothing)
 {
     CqirTesterDlg dlg;
     INT_PTR r = RunDialog(dlg, [&] {
-        for (int id : {IDC_BUTTON_SEND, IDC_BUTTON_MOUNT, IDC_BUTTON_UNMOUNT, IDC_BUTTON_SEARCH})
+        // The send button has its handler (see exchange_tests.cpp).
+        for (int id : {IDC_BUTTON_MOUNT, IDC_BUTTON_UNMOUNT, IDC_BUTTON_SEARCH})
             QTest::mouseClick(Widget(dlg, id), Qt::LeftButton);
         EXPECT_TRUE(Window(dlg)->isVisible());
     });

@@ -1,0 +1,364 @@
+// The send button of the main dialog against servers on loopback: the
+// checks before a request, the exchange, and what the reply field shows.
+// Narrow literals here are code page 936, as in the program.
+#include <gtest/gtest.h>
+
+#include <qivplatform/ui_testing.h>
+#include <qivplatform/winsock_testing.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "framework.h"
+#include "one_shot_server.h"
+#include "qirTesterDlg.h"
+#include "station_server.h"
+#include "TcpClient.h"
+
+namespace {
+
+using qivtest::ReplyEnd;
+using qivtest::StationScript;
+using qivtest::StationServer;
+
+const char kRequest[] = "{\"cmd\":\"list\",\"x\":1}";  // 20 bytes
+const char kEarlier[] = "earlier reply";
+
+CString Text(CWnd& dlg, int id)
+{
+    CString s;
+    dlg.GetDlgItem(id)->GetWindowText(s);
+    return s;
+}
+
+QWidget* Widget(CWnd& dlg, int id)
+{
+    return qivui::testing::WidgetFromHandle(dlg.GetDlgItem(id)->m_hWnd);
+}
+
+// A window's own disabled state, as the layer sets it (Qt's isEnabled also
+// follows the parent's).
+bool OwnDisabled(QWidget* w)
+{
+    return w->testAttribute(Qt::WA_ForceDisabled);
+}
+
+// Runs the dialog modally with body once it is up; ends it afterwards.
+void RunDialog(CqirTesterDlg& dlg, const std::function<void()>& body)
+{
+    QTimer::singleShot(0, [&] {
+        EXPECT_TRUE(QTest::qWaitForWindowActive(qivui::testing::WidgetFromHandle(dlg.m_hWnd)));
+        body();
+        dlg.EndDialog(IDCANCEL);
+    });
+    dlg.DoModal();
+}
+
+void Fill(CqirTesterDlg& dlg, const CString& send, const CString& ip, const CString& port)
+{
+    dlg.GetDlgItem(IDC_EDIT_SEND)->SetWindowText(send);
+    dlg.GetDlgItem(IDC_EDIT_IP)->SetWindowText(ip);
+    dlg.GetDlgItem(IDC_EDIT_PORT)->SetWindowText(port);
+}
+
+CString PortText(uint16_t port)
+{
+    CString s;
+    s.Format("%u", port);
+    return s;
+}
+
+void ClickSend(CqirTesterDlg& dlg)
+{
+    QTest::mouseClick(Widget(dlg, IDC_BUTTON_SEND), Qt::LeftButton);
+}
+
+// What a message box showed while it was up, answered with its one button.
+struct BoxSeen {
+    bool shown = false;
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+    bool dialogDisabled = false;
+    bool sendButtonDisabled = false;
+};
+
+std::shared_ptr<BoxSeen> AnswerNextBox(CqirTesterDlg& dlg)
+{
+    auto seen = std::make_shared<BoxSeen>();
+    auto* timer = new QTimer;
+    auto deadline = std::make_shared<QDeadlineTimer>(10000);
+    QPointer<QWidget> window = qivui::testing::WidgetFromHandle(dlg.m_hWnd);
+    QPointer<QWidget> button = Widget(dlg, IDC_BUTTON_SEND);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box) {
+            seen->shown = true;
+            seen->caption = box->windowTitle();
+            seen->text = box->text();
+            seen->icon = box->icon();
+            seen->buttons = static_cast<int>(box->buttons().size());
+            seen->dialogDisabled = window && !window->isEnabled();
+            seen->sendButtonDisabled = button && OwnDisabled(button);
+            box->buttons().front()->click();
+        }
+        if (box || deadline->hasExpired())
+            timer->deleteLater();
+    });
+    timer->start(0);
+    return seen;
+}
+
+// Every exchange ends the socket library it started; bounds lowered by a
+// test are restored.
+class SendButton : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_starts = qivws::testing::StartCount();
+        m_limits = g_tcpReplyLimits;
+    }
+    void TearDown() override
+    {
+        g_tcpReplyLimits = m_limits;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << "a window is left open";
+        EXPECT_EQ(m_starts, qivws::testing::StartCount());
+    }
+
+    int m_starts = 0;
+    TcpReplyLimits m_limits{};
+};
+
+template <class Case>
+std::string CaseName(const testing::TestParamInfo<Case>& info)
+{
+    return info.param.name;
+}
+
+// --- How one exchange ends ------------------------------------------------
+
+StationScript Chunks(std::vector<std::string> chunks, int pauseMs, ReplyEnd end = ReplyEnd::Close)
+{
+    StationScript s;
+    s.chunks = std::move(chunks);
+    s.pauseMs = pauseMs;
+    s.end = end;
+    return s;
+}
+
+struct OutcomeCase {
+    const char* name;
+    std::optional<StationScript> server;  // none: nothing listens
+    std::string reply;                    // what the reply field holds afterwards
+    size_t maxBytes = 0;                  // a lower bound on one reply; 0: the program's own
+};
+
+void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
+
+const OutcomeCase kOutcomeCases[] = {
+    {"NoServerListening", std::nullopt, "连接失败"},
+    {"ReplyWithLineBreaks", qivtest::Reply("a\nb\r\nc\n"), "a\r\nb\r\r\nc\r\n"},
+    {"DoubleByteReply", qivtest::Reply("{\"r\":\"挂载成功\"}"), "{\"r\":\"挂载成功\"}"},
+    {"ClosedWithoutReply", Chunks({}, 0), ""},
+    // The empty chunk only makes the pause before the reset.
+    {"ResetMidReply", Chunks({"part", ""}, 300, ReplyEnd::Reset), "接收超时"},
+    {"ReplyPastTheSizeBound", qivtest::Reply(std::string(5000, 'x')), "接收超时", 4096},
+    {"SlowPartThenSilence", Chunks({"part"}, 0, ReplyEnd::StayOpen), "接收超时"},
+};
+
+class Outcomes : public SendButton, public testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(Outcomes, ReplyFieldShowsTheReplyOrOneFailureText)
+{
+    const OutcomeCase& c = GetParam();
+    if (c.maxBytes)
+        g_tcpReplyLimits.maxBytes = c.maxBytes;
+    std::unique_ptr<StationServer> server;
+    if (c.server)
+        server = std::make_unique<StationServer>(*c.server);
+    const uint16_t port = server ? server->Port() : qivtest::UnusedPort();
+
+    CqirTesterDlg dlg;
+    std::string out;
+    RunDialog(dlg, [&] {
+        Fill(dlg, kRequest, "127.0.0.1", PortText(port));
+        dlg.GetDlgItem(IDC_EDIT_REPLY)->SetWindowText(kEarlier);
+        std::fflush(stdout);
+        testing::internal::CaptureStdout();
+        ClickSend(dlg);
+        std::fflush(stdout);
+        out = testing::internal::GetCapturedStdout();
+
+        EXPECT_EQ(dlg.m_strReply.str(), c.reply);
+        // The layer's edit takes a CR before a CR LF pair as part of the line
+        // break, so only the member shows that pair exactly.
+        if (c.reply.find("\r\r\n") == std::string::npos) {
+            EXPECT_EQ(Text(dlg, IDC_EDIT_REPLY).str(), c.reply);
+        }
+        EXPECT_EQ(Text(dlg, IDC_EDIT_SEND), kRequest);
+        EXPECT_EQ(Text(dlg, IDC_EDIT_IP), "127.0.0.1");
+        EXPECT_EQ(Text(dlg, IDC_EDIT_PORT), PortText(port));
+        EXPECT_TRUE(dlg.m_btnSend.IsWindowEnabled());
+    });
+    // The client's diagnostic lines went to standard output, not the field.
+    EXPECT_FALSE(out.empty());
+    if (server) {
+        ASSERT_TRUE(server->WaitServed());
+        auto served = server->Served();
+        ASSERT_EQ(served.size(), 1u);
+        EXPECT_EQ(served[0].received, kRequest);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SendButton, Outcomes, testing::ValuesIn(kOutcomeCases), CaseName<OutcomeCase>);
+
+// The button is disabled from the click until the exchange has ended, seen
+// from the server while the user-interface thread waits for the reply.
+TEST_F(SendButton, ButtonIsDisabledWhileTheExchangeRuns)
+{
+    CqirTesterDlg dlg;
+    std::atomic<int> disabledOnRequest{-1};
+    QPointer<QWidget> button;
+    qivtest::OneShotServer server(
+        sizeof kRequest - 1, [&] { disabledOnRequest = button && OwnDisabled(button) ? 1 : 0; }, "done");
+    RunDialog(dlg, [&] {
+        button = Widget(dlg, IDC_BUTTON_SEND);
+        Fill(dlg, kRequest, "127.0.0.1", PortText(server.Port()));
+        ClickSend(dlg);
+        EXPECT_EQ(Text(dlg, IDC_EDIT_REPLY), "done");
+        EXPECT_FALSE(OwnDisabled(button));
+    });
+    EXPECT_EQ(server.Received(), kRequest);
+    EXPECT_EQ(disabledOnRequest, 1);
+}
+
+// Each exchange replaces what the field showed, by a reply or a failure text
+// alike, and also by an empty reply.
+TEST_F(SendButton, EachRequestReplacesTheFormerReply)
+{
+    struct Step {
+        std::optional<StationScript> server;
+        std::string reply;
+    };
+    const Step steps[] = {
+        {qivtest::Reply("first reply, the longest\n"), "first reply, the longest\r\n"},
+        {qivtest::Reply("2nd"), "2nd"},
+        {std::nullopt, "连接失败"},
+        {Chunks({}, 0), ""},
+        {qivtest::Reply("ok"), "ok"},
+    };
+    CqirTesterDlg dlg;
+    RunDialog(dlg, [&] {
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.reply);
+            std::unique_ptr<StationServer> server;
+            if (s.server)
+                server = std::make_unique<StationServer>(*s.server);
+            Fill(dlg, kRequest, "127.0.0.1", PortText(server ? server->Port() : qivtest::UnusedPort()));
+            ClickSend(dlg);
+            EXPECT_EQ(Text(dlg, IDC_EDIT_REPLY).str(), s.reply);
+        }
+    });
+}
+
+// What the operator types goes out byte for byte: line breaks as CR LF
+// pairs, the comment and the text after the value included.
+TEST_F(SendButton, TypedRequestGoesOutAsTyped)
+{
+    StationServer server(qivtest::Reply("{\"r\":0}\n"));
+    CqirTesterDlg dlg;
+    RunDialog(dlg, [&] {
+        Fill(dlg, "", "127.0.0.1", PortText(server.Port()));
+        QWidget* send = Widget(dlg, IDC_EDIT_SEND);
+        send->setFocus();
+        QTest::keyClicks(send, "{");
+        QTest::keyClick(send, Qt::Key_Return);
+        QTest::keyClicks(send, "\"cmd\": \"list\"");
+        QTest::keyClick(send, Qt::Key_Return);
+        QTest::keyClicks(send, "} // all");
+        QTest::keyClick(send, Qt::Key_Return);
+        QTest::keyClicks(send, "tail");
+        Widget(dlg, IDC_BUTTON_SEND)->setFocus();
+        QTest::keyClick(Widget(dlg, IDC_BUTTON_SEND), Qt::Key_Return);
+        EXPECT_EQ(Text(dlg, IDC_EDIT_REPLY), "{\"r\":0}\r\n");
+    });
+    ASSERT_TRUE(server.WaitServed());
+    EXPECT_EQ(server.Served().at(0).received, "{\r\n\"cmd\": \"list\"\r\n} // all\r\ntail");
+}
+
+// --- Checks that fail -----------------------------------------------------
+
+const QString kFillText = QStringLiteral("发送数据，IP地址，端口号均不能为空");
+const QString kJsonText = QStringLiteral("发送的数据格式不合法");
+
+struct CheckCase {
+    const char* name;
+    std::string send;
+    const char* ip;
+    bool port;  // the server's port, else an empty field
+    QString box;
+};
+
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.name; }
+
+const CheckCase kCheckCases[] = {
+    {"EmptySend", "", "127.0.0.1", true, kFillText},
+    {"EmptyIp", kRequest, "", true, kFillText},
+    {"EmptyPort", kRequest, "127.0.0.1", false, kFillText},
+    {"BlanksAndLineBreaksOnly", "  \r\n\t\r\n", "127.0.0.1", true, kJsonText},
+    {"SingleQuotes", "{'cmd':'list'}", "127.0.0.1", true, kJsonText},
+    {"NestedDeeperThanTheLimit", std::string(2000, '[') + std::string(2000, ']'), "127.0.0.1", true, kJsonText},
+};
+
+class FailedChecks : public SendButton, public testing::WithParamInterface<CheckCase> {};
+
+// The box is the dialog's own; nothing is sent, the reply field keeps its
+// text, and the dialog goes on working: the next request is the server's
+// first connection.
+TEST_P(FailedChecks, ShowTheirBoxAndSendNothing)
+{
+    const CheckCase& c = GetParam();
+    StationServer server(qivtest::Reply("ok"));
+    CqirTesterDlg dlg;
+    std::shared_ptr<BoxSeen> box;
+    RunDialog(dlg, [&] {
+        Fill(dlg, CString(c.send), c.ip, c.port ? PortText(server.Port()) : CString());
+        dlg.GetDlgItem(IDC_EDIT_REPLY)->SetWindowText(kEarlier);
+        box = AnswerNextBox(dlg);
+        ClickSend(dlg);
+        ASSERT_TRUE(box->shown);
+        EXPECT_EQ(Text(dlg, IDC_EDIT_REPLY), kEarlier);
+        EXPECT_EQ(Text(dlg, IDC_EDIT_SEND).str(), c.send);
+        EXPECT_TRUE(dlg.m_btnSend.IsWindowEnabled());
+        EXPECT_TRUE(qivui::testing::WidgetFromHandle(dlg.m_hWnd)->isEnabled());
+
+        Fill(dlg, kRequest, "127.0.0.1", PortText(server.Port()));
+        ClickSend(dlg);
+        EXPECT_EQ(Text(dlg, IDC_EDIT_REPLY), "ok");
+    });
+    ASSERT_TRUE(box && box->shown);
+    EXPECT_EQ(box->text, c.box);
+    EXPECT_EQ(box->caption, QString::fromLocal8Bit(AfxGetAppName()));
+    EXPECT_EQ(box->icon, QMessageBox::NoIcon);
+    EXPECT_EQ(box->buttons, 1);
+    EXPECT_TRUE(box->dialogDisabled);
+    EXPECT_TRUE(box->sendButtonDisabled);
+    ASSERT_TRUE(server.WaitServed());
+    EXPECT_EQ(server.Served().at(0).received, kRequest);
+}
+
+INSTANTIATE_TEST_SUITE_P(SendButton, FailedChecks, testing::ValuesIn(kCheckCases), CaseName<CheckCase>);
+
+}  // namespace
