@@ -7,6 +7,7 @@
 #include <qivplatform/winsock_testing.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -212,8 +213,10 @@ TEST_P(Outcomes, ReplyFieldShowsTheReplyOrOneFailureText)
         EXPECT_EQ(Text(dlg, IDC_EDIT_PORT), PortText(port));
         EXPECT_TRUE(dlg.m_btnSend.IsWindowEnabled());
     });
-    // The client's diagnostic lines went to standard output, not the field.
+    // The client's diagnostic lines went to standard output, not the field;
+    // the one close of the exchange succeeded (a second one would fail).
     EXPECT_FALSE(out.empty());
+    EXPECT_EQ(out.find("unsuccessful"), std::string::npos) << out;
     if (server) {
         ASSERT_TRUE(server->WaitServed());
         auto served = server->Served();
@@ -273,8 +276,20 @@ TEST_F(SendButton, EachRequestReplacesTheFormerReply)
     });
 }
 
-// What the operator types goes out byte for byte: line breaks as CR LF
-// pairs, the comment and the text after the value included.
+// Typing any character, as the keyboard delivers it (QTest's own typing
+// takes Latin-1 only).
+void TypeText(QWidget* w, const QString& text)
+{
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
+
+// What the operator types goes out byte for byte: code page 936 text, line
+// breaks as CR LF pairs, the comment and the text after the value included.
 TEST_F(SendButton, TypedRequestGoesOutAsTyped)
 {
     StationServer server(qivtest::Reply("{\"r\":0}\n"));
@@ -285,7 +300,9 @@ TEST_F(SendButton, TypedRequestGoesOutAsTyped)
         send->setFocus();
         QTest::keyClicks(send, "{");
         QTest::keyClick(send, Qt::Key_Return);
-        QTest::keyClicks(send, "\"cmd\": \"list\"");
+        QTest::keyClicks(send, "\"cmd\": \"list\", \"note\": \"");
+        TypeText(send, QStringLiteral("中文"));
+        QTest::keyClicks(send, "\"");
         QTest::keyClick(send, Qt::Key_Return);
         QTest::keyClicks(send, "} // all");
         QTest::keyClick(send, Qt::Key_Return);
@@ -295,7 +312,8 @@ TEST_F(SendButton, TypedRequestGoesOutAsTyped)
         EXPECT_EQ(Text(dlg, IDC_EDIT_REPLY), "{\"r\":0}\r\n");
     });
     ASSERT_TRUE(server.WaitServed());
-    EXPECT_EQ(server.Served().at(0).received, "{\r\n\"cmd\": \"list\"\r\n} // all\r\ntail");
+    EXPECT_EQ(server.Served().at(0).received,
+              "{\r\n\"cmd\": \"list\", \"note\": \"中文\"\r\n} // all\r\ntail");
 }
 
 // --- Checks that fail -----------------------------------------------------
