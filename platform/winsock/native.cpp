@@ -70,7 +70,18 @@ int Connect(int fd, uint32_t address, uint16_t port)
 
 long Send(int fd, const char* buf, size_t len, int flags)
 {
-    return Resumed([&] { return ::send(fd, buf, len, (flags & kSharedFlags) | MSG_NOSIGNAL); });
+    // A blocking send on Windows returns once the platform has taken every
+    // byte, or fails. Linux may return a short count (after a signal, or when
+    // the connection breaks part way), so keep sending, and report a break
+    // after part of the text as the failure it is.
+    size_t done = 0;
+    do {
+        long n = Resumed([&] { return ::send(fd, buf + done, len - done, (flags & kSharedFlags) | MSG_NOSIGNAL); });
+        if (n < 0)
+            return n;
+        done += static_cast<size_t>(n);
+    } while (done < len);
+    return static_cast<long>(done);
 }
 
 long Receive(int fd, char* buf, size_t len, int flags)

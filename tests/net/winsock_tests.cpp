@@ -51,6 +51,30 @@ protected:
     }
 };
 
+TEST_F(WinsockTest, BlockingSendTakesEverythingOrFails)
+{
+    // 32 MiB is far more than the socket buffers hold, so the send is still
+    // under way when the server resets the connection after its first line.
+    std::string text(32u << 20, 'x');
+    text[1000] = '\n';
+    for (bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset part way" : "all read");
+        qivtest::StationScript script;
+        script.requestEnd = reset ? qivtest::RequestEnd::LineEnd : qivtest::RequestEnd::Json;
+        script.end = reset ? qivtest::ReplyEnd::Reset : qivtest::ReplyEnd::Close;
+        qivtest::StationServer server(script);
+        SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_EQ(0, Connect(s, kLoopback, server.Port()));
+        int n = send(s, text.data(), static_cast<int>(text.size()), 0);
+        if (reset) {
+            EXPECT_EQ(SOCKET_ERROR, n);
+        } else {
+            EXPECT_EQ(static_cast<int>(text.size()), n);
+        }
+        EXPECT_EQ(0, closesocket(s));
+    }
+}
+
 TEST_F(WinsockTest, ReceiveTimeoutIsMillisecondsAndFailsTheReceive)
 {
     qivtest::StationServer server(qivtest::Silent(qivtest::ReplyEnd::StayOpen));
