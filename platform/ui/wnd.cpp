@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QIcon>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 #include <cstring>
 
@@ -121,13 +122,44 @@ BOOL CWnd::IsWindowEnabled() const
     return widget && !widget->testAttribute(Qt::WA_ForceDisabled);
 }
 
+namespace {
+
+// Windows leaves the focus on a window that is disabled while it has it, so
+// a button pressed with Enter still has the focus once it is enabled again.
+// Qt moves the focus on to the next widget instead; remember where it was,
+// and give it back on enabling unless the focus was moved on purpose since.
+struct ParkedFocus {
+    QPointer<QWidget> owner;
+    QPointer<QWidget> movedTo;
+};
+ParkedFocus g_parkedFocus;
+
+bool HoldsFocus(QWidget* widget)
+{
+    QWidget* focus = QApplication::focusWidget();
+    return focus && (focus == widget || widget->isAncestorOf(focus));
+}
+
+}  // namespace
+
 BOOL CWnd::EnableWindow(BOOL bEnable)
 {
     QWidget* widget = Widget(this);
     if (!widget)
         return FALSE;
     BOOL wasDisabled = widget->testAttribute(Qt::WA_ForceDisabled);
+    const bool parkFocus = !bEnable && HoldsFocus(widget);
     widget->setEnabled(bEnable != FALSE);
+    if (parkFocus) {
+        g_parkedFocus.owner = widget;
+        g_parkedFocus.movedTo = QApplication::focusWidget();
+    } else if (bEnable && g_parkedFocus.owner == widget) {
+        const bool untouched = QApplication::focusWidget() == g_parkedFocus.movedTo.data() ||
+                               QApplication::focusWidget() == nullptr;
+        g_parkedFocus = ParkedFocus();
+        if (untouched)
+            widget->setFocus(Qt::OtherFocusReason);
+    }
     return wasDisabled;
 }
 

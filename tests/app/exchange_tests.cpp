@@ -247,6 +247,37 @@ TEST_F(SendButton, ButtonIsDisabledWhileTheExchangeRuns)
     EXPECT_EQ(disabledOnRequest, 1);
 }
 
+// A button pressed with Enter keeps the focus through its request, as on
+// Windows: the next Enter presses it again instead of reaching a field
+// (where Enter would close the dialog). Also after a failed check's box.
+TEST_F(SendButton, EnterOnTheSendButtonCanBeRepeated)
+{
+    StationServer server(qivtest::Reply("ok"), 2);
+    CqirTesterDlg dlg;
+    RunDialog(dlg, [&] {
+        QWidget* button = Widget(dlg, IDC_BUTTON_SEND);
+        Fill(dlg, kRequest, "127.0.0.1", PortText(server.Port()));
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Return);
+        EXPECT_EQ(Text(dlg, IDC_EDIT_REPLY), "ok");
+        EXPECT_TRUE(QTest::qWaitFor([&] { return button->hasFocus(); }, 5000));
+
+        dlg.GetDlgItem(IDC_EDIT_SEND)->SetWindowText("[1,");
+        auto box = AnswerNextBox(dlg);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(box->shown);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return button->hasFocus(); }, 5000));
+
+        dlg.GetDlgItem(IDC_EDIT_SEND)->SetWindowText(kRequest);
+        dlg.GetDlgItem(IDC_EDIT_REPLY)->SetWindowText("");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(Text(dlg, IDC_EDIT_REPLY), "ok");
+        EXPECT_TRUE(qivui::testing::WidgetFromHandle(dlg.m_hWnd)->isVisible());
+    });
+    EXPECT_TRUE(server.WaitServed(5000));
+    EXPECT_EQ(server.Served().size(), 2u);
+}
+
 // Each exchange replaces what the field showed, by a reply or a failure text
 // alike, and also by an empty reply.
 TEST_F(SendButton, EachRequestReplacesTheFormerReply)
