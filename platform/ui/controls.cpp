@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QMimeData>
 #include <QRegularExpression>
 
@@ -104,11 +105,11 @@ void LineEdit::InsertTyped(const QString& typed)
 
 // A single-line edit takes the clipboard's text up to its first line break,
 // as much of it as fits; ES_NUMBER does not filter it.
-void LineEdit::PasteLimited()
+void LineEdit::PasteLimited(QClipboard::Mode mode)
 {
     if (isReadOnly())
         return;
-    QString clip = QGuiApplication::clipboard()->text();
+    QString clip = QGuiApplication::clipboard()->text(mode);
     int cut = clip.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
     if (cut >= 0)
         clip.truncate(cut);
@@ -156,6 +157,21 @@ void LineEdit::contextMenuEvent(QContextMenuEvent* e)
     }
     menu->exec(e->globalPos());
     delete menu;
+}
+
+// Where the system has a selection clipboard (X11), Qt pastes it on a middle
+// click past the limit; it goes through the same limit as any paste.
+void LineEdit::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+        if (!isReadOnly()) {
+            deselect();
+            PasteLimited(QClipboard::Selection);
+        }
+        e->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(e);
 }
 
 /////////////////////////////////////////////////////////////////////////////

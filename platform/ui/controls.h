@@ -3,6 +3,7 @@
 // typing, and notifications to the dialog.
 #pragma once
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -29,11 +30,12 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 
 private:
     int Room() const;
     void InsertTyped(const QString& text);
-    void PasteLimited();
+    void PasteLimited(QClipboard::Mode mode = QClipboard::Clipboard);
 
     int m_limit = kDefaultEditLimit;
     bool m_digitsOnly;
