@@ -192,6 +192,11 @@ bool ParseDevice(const std::vector<std::string>& words, SimulatedDevice& d, std:
             // A text comes back with its terminating NUL; raw bytes exactly as given.
             if (key == "location")
                 d.location += '\0';
+        } else if (key == "enum") {
+            if (!ParseCode(value, d.enumError) || d.enumError == 0) {
+                error = "enum wants a non-zero error code";
+                return false;
+            }
         } else if (key == "drivers") {
             if (!ParseOutcome(value, false, d.driverListError, restart)) {
                 error = "drivers wants ok or a non-zero error code";
@@ -235,10 +240,11 @@ bool ParseDeviceSet(std::string_view text, DeviceSetDescription& out, std::strin
             ok = ParseDevice(words, d, why);
             if (ok)
                 out.devices.push_back(std::move(d));
-        } else if (ok && words[0] == "open-fails") {
-            ok = words.size() == 2 && ParseCode(words[1], out.openError) && out.openError != 0;
+        } else if (ok && (words[0] == "open-fails" || words[0] == "destroy-fails")) {
+            DWORD& code = words[0] == "open-fails" ? out.openError : out.destroyError;
+            ok = words.size() == 2 && ParseCode(words[1], code) && code != 0;
             if (!ok)
-                why = "open-fails wants one non-zero error code";
+                why = words[0] + " wants one non-zero error code";
         } else if (ok) {
             ok = false;
             why = "unknown line " + words[0];

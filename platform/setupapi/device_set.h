@@ -15,6 +15,7 @@ struct SimulatedDevice {
     GUID classGuid{};
     bool hasLocation = false;
     std::string location;        // the property's bytes as the read returns them
+    DWORD enumError = 0;         // non-zero: enumerating this index fails with it
     DWORD driverListError = 0;   // 0: the driver list is built
     DWORD installError = 0;      // 0: a driver is installed
     bool installNeedsRestart = false;
@@ -22,6 +23,7 @@ struct SimulatedDevice {
 
 struct DeviceSetDescription {
     DWORD openError = 0;         // non-zero: opening the set fails with it
+    DWORD destroyError = 0;      // non-zero: destroying the set reports it
     std::vector<SimulatedDevice> devices;
 };
 

@@ -18,12 +18,13 @@ unsigned g_lastSerial = 0;
 
 }  // namespace
 
-HDEVINFO AddSet(std::vector<SimulatedDevice> devices)
+HDEVINFO AddSet(DeviceSetDescription description)
 {
     auto set = std::make_unique<OpenSet>();
     set->serial = ++g_lastSerial;
-    set->driverListBuilt.assign(devices.size(), false);
-    set->devices = std::move(devices);
+    set->driverListBuilt.assign(description.devices.size(), false);
+    set->devices = std::move(description.devices);
+    set->destroyError = description.destroyError;
     HDEVINFO handle = set.get();
     Sets().emplace(handle, std::move(set));
     return handle;

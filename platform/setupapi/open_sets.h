@@ -15,10 +15,11 @@ struct OpenSet {
     unsigned serial = 0;                 // names the set in the call record
     std::vector<SimulatedDevice> devices;
     std::vector<bool> driverListBuilt;
+    DWORD destroyError = 0;
 };
 
 // A new open set holding the devices of the description.
-HDEVINFO AddSet(std::vector<SimulatedDevice> devices);
+HDEVINFO AddSet(DeviceSetDescription description);
 // The open set of a handle; nullptr when the handle names none.
 OpenSet* FindSet(HDEVINFO handle);
 // Releases an open set; false when the handle names none.

@@ -28,7 +28,7 @@ HDEVINFO WINAPI SetupDiGetClassDevsA(const GUID* ClassGuid, LPCSTR Enumerator, H
         rec.Result("INVALID_HANDLE_VALUE error=" + std::to_string(error));
         return INVALID_HANDLE_VALUE;
     }
-    HDEVINFO handle = AddSet(std::move(desc.devices));
+    HDEVINFO handle = AddSet(std::move(desc));
     rec.Result(SetArg(handle));
     return handle;
 }
@@ -49,6 +49,9 @@ BOOL WINAPI SetupDiEnumDeviceInfo(HDEVINFO DeviceInfoSet, DWORD MemberIndex, PSP
         return rec.Fail(ERROR_INVALID_USER_BUFFER);
     if (MemberIndex >= set->devices.size())
         return rec.Fail(ERROR_NO_MORE_ITEMS);
+    // A failure other than the end of the set; the next index may still answer.
+    if (DWORD error = set->devices[MemberIndex].enumError)
+        return rec.Fail(error);
 
     DeviceInfoData->ClassGuid = set->devices[MemberIndex].classGuid;
     DeviceInfoData->DevInst = MemberIndex + 1;
@@ -115,7 +118,11 @@ BOOL WINAPI SetupDiDestroyDeviceInfoList(HDEVINFO DeviceInfoSet)
 {
     CallRecord rec("SetupDiDestroyDeviceInfoList");
     rec.Arg("set", SetArg(DeviceInfoSet));
-    if (!RemoveSet(DeviceInfoSet))
+    OpenSet* set = FindSet(DeviceInfoSet);
+    if (!set)
         return rec.Fail(ERROR_INVALID_HANDLE);
-    return rec.Succeed();
+    // A failing destroy still releases the set: only the answer differs.
+    DWORD error = set->destroyError;
+    RemoveSet(DeviceInfoSet);
+    return error ? rec.Fail(error) : rec.Succeed();
 }

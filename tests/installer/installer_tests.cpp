@@ -232,6 +232,7 @@ const Case kCases[] = {
     // The exit status a Linux parent sees is the code's low 8 bits.
     {"SetThatDoesNotOpen", "open-fails 5\n" + Tried(Loc("QIVMatrix")), "", 5, {}},
     {"SetThatDoesNotOpenWithAnotherCode", "open-fails 0x57\n", "", 87, {}},
+    {"FailedDestroyStillEndsWithZero", "destroy-fails 6\n" + Tried(Loc("QIVMatrix")), kInstallFailed5, 0, {"dev0"}},
     {"ArgumentsChangeNothing",
      Device(Loc("QIVMatrix"), kNoClass, "1168") + Tried(Loc("xQIVMatrixx")) + Tried(Loc("qivmatrix")),
      "SetupDiBuildDriverInfoList failed[1168].\r\r\n" + kInstallFailed5, 0, {"dev1"},
@@ -295,6 +296,19 @@ TEST(InstallerCalls, FailedOpeningEndsTheRunAtOnce)
         "SetupDiGetClassDevsA class=NULL enumerator=NULL parent=NULL flags=0x6 -> INVALID_HANDLE_VALUE error=5",
     };
     EXPECT_EQ(run.calls, expected);
+}
+
+// Any failed enumeration ends the walk, not only the end of the set: the
+// marked device behind the failing index is never reached.
+TEST(InstallerCalls, FailedEnumerationEndsTheWalkAndTheSetIsDestroyed)
+{
+    RunResult run = RunInstaller(Tried(Loc("QIVMatrix 0")) + "device enum=31\n" + Tried(Loc("QIVMatrix 2")));
+    SCOPED_TRACE("stderr: " + run.err);
+    ASSERT_EQ(run.calls.size(), 7u);
+    EXPECT_EQ(run.calls[5], "SetupDiEnumDeviceInfo set=set1 index=1 cbSize=32 -> FALSE error=31");
+    EXPECT_EQ(run.calls[6], "SetupDiDestroyDeviceInfoList set=set1 -> TRUE");
+    EXPECT_EQ(run.out, kInstallFailed5);
+    EXPECT_EQ(run.exitCode, 0);
 }
 
 TEST(InstallerCalls, LocationTooLongReportsTheSizeItNeeds)
