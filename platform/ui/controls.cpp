@@ -43,14 +43,28 @@ QString LineBreaksAsNewline(QString text)
     return text;
 }
 
+// Whether Qt's own edits would insert the key's text: also with Alt or
+// Meta held, and for format characters that are not printable.
+bool QtInsertsText(const QKeyEvent* e)
+{
+    const QString text = e->text();
+    if (text.isEmpty())
+        return false;
+    const QChar c = text.at(0);
+    if (c.category() == QChar::Other_Format)
+        return true;
+    const Qt::KeyboardModifiers m = e->modifiers();
+    if (m == Qt::ControlModifier || m == (Qt::ShiftModifier | Qt::ControlModifier))
+        return false;
+    return c.isPrint() || c.category() == QChar::Other_PrivateUse || c.isHighSurrogate() || c == QLatin1Char('\t');
+}
+
+// Text the platform's edit takes as typed, through its limit and filter.
+// With Ctrl, Alt or the Windows key held a key types nothing.
 bool IsTyping(const QKeyEvent* e)
 {
-    if (e->text().isEmpty() || (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-        return false;
-    for (QChar c : e->text())
-        if (!c.isPrint())
-            return false;
-    return true;
+    return QtInsertsText(e) && e->text().at(0) != QLatin1Char('\t') &&
+           !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
 }  // namespace
@@ -128,6 +142,11 @@ void LineEdit::keyPressEvent(QKeyEvent* e)
     if (!isReadOnly() && IsTyping(e)) {
         InsertTyped(e->text());
         e->accept();
+        return;
+    }
+    // Qt would insert it past the limit and the filter.
+    if (!isReadOnly() && QtInsertsText(e)) {
+        e->ignore();
         return;
     }
     QLineEdit::keyPressEvent(e);
@@ -219,6 +238,10 @@ void MultiLineEdit::keyPressEvent(QKeyEvent* e)
     if (IsTyping(e)) {
         InsertLimited(e->text());
         e->accept();
+        return;
+    }
+    if (QtInsertsText(e)) {
+        e->ignore();
         return;
     }
     QPlainTextEdit::keyPressEvent(e);

@@ -361,6 +361,51 @@ TEST_F(MainDialog, MiddleClickPasteStopsAtTheByteLimit)
     });
 }
 
+// Keys whose text Qt's own edits would insert past the limit and the
+// digits-only filter: with Alt or the Windows key held they type nothing, and
+// a format character typed alone counts against the limit like any other.
+TEST_F(MainDialog, KeysThatQtWouldInsertKeepTheLimitAndTheFilter)
+{
+    struct {
+        const char* name;
+        int id;
+        QString before;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+    } cases[] = {
+        {"AltDigitInTheFullIpField", IDC_EDIT_IP, "123456789012345", Qt::Key_1, Qt::AltModifier, "1"},
+        {"AltLetterInThePortField", IDC_EDIT_PORT, "77", Qt::Key_A, Qt::AltModifier, "a"},
+        {"MetaLetterInThePortField", IDC_EDIT_PORT, "77", Qt::Key_X, Qt::MetaModifier, "x"},
+        {"AltLetterInTheFullSendField", IDC_EDIT_SEND, Repeat("x", 10240), Qt::Key_Y, Qt::AltModifier, "y"},
+        {"JoinerInTheFullIpField", IDC_EDIT_IP, "123456789012345", Qt::Key_unknown, Qt::NoModifier,
+         QString(QChar(0x200D))},
+        {"JoinerInTheFullSendField", IDC_EDIT_SEND, Repeat("x", 10240), Qt::Key_unknown, Qt::NoModifier,
+         QString(QChar(0x200D))},
+    };
+    CqirTesterDlg dlg;
+    RunDialog(dlg, [&] {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            QWidget* w = Widget(dlg, c.id);
+            dlg.GetDlgItem(c.id)->SetWindowText(CString(c.before.toStdString()));
+            w->setFocus();
+            if (auto* e = qobject_cast<QLineEdit*>(w))
+                e->end(false);
+            if (auto* e = qobject_cast<QPlainTextEdit*>(w))
+                e->moveCursor(QTextCursor::End);
+            QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, c.text);
+            QApplication::sendEvent(w, &press);
+            QKeyEvent release(QEvent::KeyRelease, c.key, c.modifiers, c.text);
+            QApplication::sendEvent(w, &release);
+            const CString after = Text(dlg, c.id);
+            EXPECT_EQ(after.GetLength(), c.before.size());
+            EXPECT_TRUE(after == CString(c.before.toStdString()));
+            EXPECT_TRUE(Window(dlg)->isVisible());
+        }
+    });
+}
+
 TEST_F(MainDialog, EnterInTheSendFieldAddsALineUpToTheLimit)
 {
     CqirTesterDlg dlg;
