@@ -74,9 +74,10 @@ private:
 };
 
 // Runs the installer with the given device set (none: the variable unset),
-// standard output going to a file or, with viaPipe, to a pipe.
+// standard output going to a file or, with viaPipe, to a pipe; standard input
+// is stdinFd, or /dev/null when it is -1.
 RunResult RunInstaller(const std::optional<std::string>& deviceSet, const std::vector<std::string>& args = {},
-                 bool viaPipe = false)
+                 bool viaPipe = false, int stdinFd = -1)
 {
     RunResult run;
     TempDir dir;
@@ -112,7 +113,7 @@ RunResult RunInstaller(const std::optional<std::string>& deviceSet, const std::v
         setenv("QIV_SETUPAPI_LOG", logPath.c_str(), 1);
         int out = viaPipe ? pipeFds[1] : open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int in = open("/dev/null", O_RDONLY);
+        int in = stdinFd >= 0 ? stdinFd : open("/dev/null", O_RDONLY);
         if (out < 0 || err < 0 || in < 0)
             _exit(126);
         dup2(out, STDOUT_FILENO);
@@ -327,6 +328,24 @@ TEST(InstallerOutput, PipeGetsTheSameBytesAsAFile)
     EXPECT_EQ(toPipe.out, "SetupDiBuildDriverInfoList failed[1168].\r\r\n" + kInstallFailed5);
     EXPECT_EQ(toPipe.out, toFile.out);
     EXPECT_EQ(toPipe.exitCode, 0);
+}
+
+// Keys waiting on standard input stay there: the program reads none (a
+// "press a key" at the end would take them).
+TEST(InstallerInput, StandardInputIsNotRead)
+{
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const std::string keys = "y\n\n";
+    ASSERT_EQ(write(fds[1], keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+    close(fds[1]);
+    RunResult run = RunInstaller(Device(Loc("QIVMatrix")) + Tried(Loc("QIVMatrix")), {}, false, fds[0]);
+    char left[16];
+    ssize_t n = read(fds[0], left, sizeof left);
+    close(fds[0]);
+    EXPECT_EQ(n, static_cast<ssize_t>(keys.size()));
+    EXPECT_EQ(run.out, kInstallFailed5);
+    EXPECT_EQ(run.exitCode, 0);
 }
 
 }  // namespace
