@@ -227,6 +227,42 @@ TEST_P(Outcomes, ReplyFieldShowsTheReplyOrOneFailureText)
 
 INSTANTIATE_TEST_SUITE_P(SendButton, Outcomes, testing::ValuesIn(kOutcomeCases), CaseName<OutcomeCase>);
 
+// A send that fails: the server resets the connection without reading,
+// while a request far larger than what loopback buffers hold is still
+// going out. The send field's length limit keeps such a text from being
+// typed, so the exchange is run on the members directly, as a request
+// handler runs it after its checks.
+TEST_F(SendButton, SendFailureShowsItsText)
+{
+    StationServer server(qivtest::Silent(ReplyEnd::Reset));
+    CString request;
+    const CString line = "0123456789012345678901234567890123456789012345678901234567890123456789012345\r\n";
+    while (request.GetLength() < 16 * 1024 * 1024)
+        request += line;
+
+    CqirTesterDlg dlg;
+    std::string out;
+    RunDialog(dlg, [&] {
+        dlg.GetDlgItem(IDC_EDIT_REPLY)->SetWindowText(kEarlier);
+        dlg.m_strSend = request;
+        dlg.m_strIp = "127.0.0.1";
+        dlg.m_strPort = PortText(server.Port());
+        dlg.m_btnSend.EnableWindow(FALSE);
+        std::fflush(stdout);
+        testing::internal::CaptureStdout();
+        dlg.RunExchange(dlg.m_btnSend);
+        std::fflush(stdout);
+        out = testing::internal::GetCapturedStdout();
+
+        EXPECT_EQ(Text(dlg, IDC_EDIT_REPLY).str(), "发送失败");
+        EXPECT_TRUE(dlg.m_strSend == request);
+        EXPECT_TRUE(dlg.m_btnSend.IsWindowEnabled());
+    });
+    // The client's own line; the one close of the exchange succeeded.
+    EXPECT_EQ(out, "send data failed\xA3\xA1\n");
+    EXPECT_TRUE(server.WaitServed());
+}
+
 // The button is disabled from the click until the exchange has ended, seen
 // from the server while the user-interface thread waits for the reply.
 TEST_F(SendButton, ButtonIsDisabledWhileTheExchangeRuns)
