@@ -101,22 +101,39 @@ int FocusId()
     return f ? f->GetDlgCtrlID() : 0;
 }
 
+// One key press and release carrying text, as the keyboard sends them.
+void SendKey(QWidget* w, int key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(w, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(w, &release);
+}
+
 // Typing as the keyboard does it, for any character.
 void Type(QWidget* w, const QString& text)
 {
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, c.unicode() < 128 ? QChar(c).toUpper().unicode() : 0, Qt::NoModifier,
-                        QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
-    }
+    for (QChar c : text)
+        SendKey(w, c.unicode() < 128 ? QChar(c).toUpper().unicode() : 0, Qt::NoModifier, QString(c));
 }
 
 void Paste(QWidget* w, const QString& text)
 {
     QGuiApplication::clipboard()->setText(text);
     QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+}
+
+// The field with the program's text in it, focused, the cursor at its end.
+QWidget* FocusAtTheEnd(CWnd& dlg, int id, const QString& text)
+{
+    dlg.GetDlgItem(id)->SetWindowText(CString(text.toStdString()));
+    QWidget* w = Widget(dlg, id);
+    w->setFocus();
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->end(false);
+    if (auto* e = qobject_cast<QPlainTextEdit*>(w))
+        e->moveCursor(QTextCursor::End);
+    return w;
 }
 
 // What a message box showed, answered with its default button from a
@@ -293,13 +310,7 @@ TEST_P(Limits, TypingAndPastingStopAtTheByteLimit)
     const LimitCase& c = GetParam();
     CqirTesterDlg dlg;
     RunDialog(dlg, [&] {
-        QWidget* w = Widget(dlg, c.id);
-        dlg.GetDlgItem(c.id)->SetWindowText(CString(c.before.toStdString()));
-        w->setFocus();
-        if (auto* e = qobject_cast<QLineEdit*>(w))
-            e->end(false);
-        if (auto* e = qobject_cast<QPlainTextEdit*>(w))
-            e->moveCursor(QTextCursor::End);
+        QWidget* w = FocusAtTheEnd(dlg, c.id, c.before);
         if (c.paste)
             Paste(w, c.input);
         else
@@ -387,17 +398,7 @@ TEST_F(MainDialog, KeysThatQtWouldInsertKeepTheLimitAndTheFilter)
     RunDialog(dlg, [&] {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
-            QWidget* w = Widget(dlg, c.id);
-            dlg.GetDlgItem(c.id)->SetWindowText(CString(c.before.toStdString()));
-            w->setFocus();
-            if (auto* e = qobject_cast<QLineEdit*>(w))
-                e->end(false);
-            if (auto* e = qobject_cast<QPlainTextEdit*>(w))
-                e->moveCursor(QTextCursor::End);
-            QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, c.text);
-            QApplication::sendEvent(w, &press);
-            QKeyEvent release(QEvent::KeyRelease, c.key, c.modifiers, c.text);
-            QApplication::sendEvent(w, &release);
+            SendKey(FocusAtTheEnd(dlg, c.id, c.before), c.key, c.modifiers, c.text);
             const CString after = Text(dlg, c.id);
             EXPECT_EQ(after.GetLength(), c.before.size());
             EXPECT_TRUE(after == CString(c.before.toStdString()));
