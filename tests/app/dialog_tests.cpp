@@ -193,6 +193,11 @@ TEST_F(MainDialog, OpensWithDefaultsInTheFieldsOnly)
     INT_PTR r = RunDialog(dlg, [&] {
         ASSERT_TRUE(Window(dlg)->isVisible());
         EXPECT_EQ(Window(dlg)->windowTitle(), QStringLiteral("qivTester"));
+        // A close box and no minimise or maximise box; the frame can be resized.
+        const Qt::WindowFlags flags = Window(dlg)->windowFlags();
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+        EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+        EXPECT_NE(Window(dlg)->minimumSize(), Window(dlg)->maximumSize());
         EXPECT_EQ(Text(dlg, IDC_EDIT_IP), "127.0.0.1");
         EXPECT_EQ(Text(dlg, IDC_EDIT_PORT), "7790");
         for (int id : kTextFields) {
