@@ -639,6 +639,29 @@ INSTANTIATE_TEST_SUITE_P(
         OverLimitCase{"Port", IDC_EDIT_PORT, 5, CString("779000")}),
     CaseName<OverLimitCase>);
 
+// After the message the long text is selected, so the operator types over it
+// and confirms again; the dialog then ends with the new text read.
+TEST_F(MainDialog, TypingOverTheLongTextAndConfirmingAgainEndsWithOk)
+{
+    CqirTesterDlg dlg;
+    std::shared_ptr<BoxSeen> box;
+    INT_PTR r = RunDialog(dlg, [&] {
+        dlg.GetDlgItem(IDC_EDIT_IP)->SetWindowText("192.168.100.2000");
+        dlg.GetDlgItem(IDC_EDIT_COM)->SetWindowText("3");
+        box = AnswerNextBox(Window(dlg));
+        QTest::keyClick(Widget(dlg, IDC_EDIT_COM), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box->shown && FocusId() == IDC_EDIT_IP; }));
+        Type(QApplication::focusWidget(), "10.0.0.1");
+        // Only a text within the limit is confirmed, so no second box can block.
+        ASSERT_EQ(Text(dlg, IDC_EDIT_IP), "10.0.0.1");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    });
+    EXPECT_EQ(r, IDOK);
+    EXPECT_EQ(dlg.m_strIp, "10.0.0.1");
+    EXPECT_EQ(dlg.m_strPort, "7790");
+    EXPECT_EQ(dlg.m_strCom, "3");
+}
+
 TEST_F(MainDialog, WindowTextsConvertBetweenTheCodePageAndUnicode)
 {
     CqirTesterDlg dlg;
