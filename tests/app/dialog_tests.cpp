@@ -23,6 +23,7 @@
 #include <qivplatform/winsock_testing.h>
 
 #include "../../platform/crt/codepage.h"
+#include "box_answerer.h"
 #include "framework.h"
 #include "qirTester.h"
 #include "qirTesterDlg.h"
@@ -149,23 +150,16 @@ struct BoxSeen {
 std::shared_ptr<BoxSeen> AnswerNextBox(QWidget* owner)
 {
     auto seen = std::make_shared<BoxSeen>();
-    auto* timer = new QTimer;
-    auto deadline = std::make_shared<QDeadlineTimer>(5000);
     QPointer<QWidget> ownerPtr = owner;
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box) {
+    qivtest::AnswerModalBox(
+        [=](QMessageBox& box) {
             seen->shown = true;
-            seen->caption = box->windowTitle();
-            seen->text = box->text();
-            seen->icon = box->icon();
+            seen->caption = box.windowTitle();
+            seen->text = box.text();
+            seen->icon = box.icon();
             seen->ownerDisabled = ownerPtr && !ownerPtr->isEnabled();
-            box->defaultButton()->click();
-        }
-        if (box || deadline->hasExpired())
-            timer->deleteLater();
-    });
-    timer->start(0);
+        },
+        5000);
     return seen;
 }
 

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "box_answerer.h"
 #include "framework.h"
 #include "one_shot_server.h"
 #include "qirTesterDlg.h"
@@ -98,26 +99,19 @@ struct BoxSeen {
 std::shared_ptr<BoxSeen> AnswerNextBox(CqirTesterDlg& dlg)
 {
     auto seen = std::make_shared<BoxSeen>();
-    auto* timer = new QTimer;
-    auto deadline = std::make_shared<QDeadlineTimer>(10000);
     QPointer<QWidget> window = qivui::testing::WidgetFromHandle(dlg.m_hWnd);
     QPointer<QWidget> button = Widget(dlg, IDC_BUTTON_SEND);
-    QObject::connect(timer, &QTimer::timeout, [=] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box) {
+    qivtest::AnswerModalBox(
+        [=](QMessageBox& box) {
             seen->shown = true;
-            seen->caption = box->windowTitle();
-            seen->text = box->text();
-            seen->icon = box->icon();
-            seen->buttons = static_cast<int>(box->buttons().size());
+            seen->caption = box.windowTitle();
+            seen->text = box.text();
+            seen->icon = box.icon();
+            seen->buttons = static_cast<int>(box.buttons().size());
             seen->dialogDisabled = window && !window->isEnabled();
             seen->sendButtonDisabled = button && OwnDisabled(button);
-            box->buttons().front()->click();
-        }
-        if (box || deadline->hasExpired())
-            timer->deleteLater();
-    });
-    timer->start(0);
+        },
+        10000);
     return seen;
 }
 
