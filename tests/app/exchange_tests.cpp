@@ -22,7 +22,6 @@
 
 #include "box_answerer.h"
 #include "framework.h"
-#include "one_shot_server.h"
 #include "qirTesterDlg.h"
 #include "station_server.h"
 #include "TcpClient.h"
@@ -264,8 +263,9 @@ TEST_F(SendButton, ButtonIsDisabledWhileTheExchangeRuns)
     CqirTesterDlg dlg;
     std::atomic<int> disabledOnRequest{-1};
     QPointer<QWidget> button;
-    qivtest::OneShotServer server(
-        sizeof kRequest - 1, [&] { disabledOnRequest = button && OwnDisabled(button) ? 1 : 0; }, "done");
+    StationScript script = qivtest::Reply("done");
+    script.onRequest = [&] { disabledOnRequest = button && OwnDisabled(button) ? 1 : 0; };
+    StationServer server(script);
     RunDialog(dlg, [&] {
         button = Widget(dlg, IDC_BUTTON_SEND);
         Fill(dlg, kRequest, "127.0.0.1", PortText(server.Port()));
@@ -273,7 +273,8 @@ TEST_F(SendButton, ButtonIsDisabledWhileTheExchangeRuns)
         EXPECT_EQ(Text(dlg, IDC_EDIT_REPLY), "done");
         EXPECT_FALSE(OwnDisabled(button));
     });
-    EXPECT_EQ(server.Received(), kRequest);
+    ASSERT_TRUE(server.WaitServed(5000));
+    EXPECT_EQ(server.Served().at(0).received, kRequest);
     EXPECT_EQ(disabledOnRequest, 1);
 }
 

@@ -238,6 +238,9 @@ void StationServer::Serve(int fd)
         record.clientEndedFirst = !open;
     }
 
+    if (m_script.onRequest)
+        m_script.onRequest();
+
     // The answer.
     bool sent = true;
     for (size_t i = 0; sent && i < m_script.chunks.size(); ++i)

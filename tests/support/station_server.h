@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -32,6 +33,9 @@ struct StationScript {
     std::vector<std::string> chunks;  // the answer, each chunk sent with one call
     int pauseMs = 0;                  // wait before every chunk after the first
     ReplyEnd end = ReplyEnd::Close;
+    // Runs on the server's thread once the request has been taken, before
+    // the answer: to look at the client while it waits for the reply.
+    std::function<void()> onRequest;
 };
 
 // The usual script: read the request, send text, close.
