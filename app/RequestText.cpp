@@ -4,32 +4,10 @@
 
 #include <json/json.h>
 
+#include "JsonReaderSettings.h"
+
 #include <memory>
 #include <string>
-
-namespace {
-
-// Every setting is written out, so that what passes does not move with the
-// library's defaults. Trailing commas and a leading byte-order mark are
-// settings of newer libraries that allow both by default; the program's
-// reader allows neither.
-void SetReaderSettings(Json::CharReaderBuilder& b)
-{
-	b["allowComments"] = true;
-	b["collectComments"] = true;
-	b["strictRoot"] = false;
-	b["allowDroppedNullPlaceholders"] = false;
-	b["allowNumericKeys"] = false;
-	b["allowSingleQuotes"] = false;
-	b["allowSpecialFloats"] = false;
-	b["failIfExtra"] = false;
-	b["rejectDupKeys"] = false;
-	b["stackLimit"] = 1000;
-	b["allowTrailingCommas"] = false;
-	b["skipBom"] = false;
-}
-
-}  // namespace
 
 bool RequestFieldsFilled(const CString& strSend, const CString& strIp, const CString& strPort)
 {
@@ -43,7 +21,7 @@ bool IsJsonText(const CString& text)
 	try
 	{
 		Json::CharReaderBuilder b;
-		SetReaderSettings(b);
+		SetJsonReaderSettings(b);
 		std::unique_ptr<Json::CharReader> reader(b.newCharReader());
 		Json::Value root;
 		std::string errs;

@@ -3,6 +3,7 @@
 #include "framework.h"
 #include "qirTester.h"
 #include "qirTesterDlg.h"
+#include "StationList.h"
 
 BEGIN_MESSAGE_MAP(CqirTesterApp, CWinApp)
 	ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
@@ -15,8 +16,13 @@ CqirTesterApp::CqirTesterApp()
 	m_dwRestartManagerSupportFlags = AFX_RESTART_MANAGER_SUPPORT_RESTART;
 }
 
-// The one application object.
+// The one application object, then the station list and the selected
+// station, in this order whatever the order of linking: all three are made
+// here. At exit the selected station goes first, then the application
+// object; the list is never destroyed (a discovery worker may still run).
 CqirTesterApp theApp;
+static BOOL s_bStationList = MakeStationList();
+CString g_selectedStation;
 
 BOOL CqirTesterApp::InitInstance()
 {

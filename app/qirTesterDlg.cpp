@@ -3,6 +3,7 @@
 #include "framework.h"
 #include "qirTester.h"
 #include "qirTesterDlg.h"
+#include "StationList.h"
 
 CqirTesterDlg::CqirTesterDlg(CWnd* pParent /*=nullptr*/)
 	: CDialogEx(IDD_QIRTESTER_DIALOG, pParent)
@@ -51,8 +52,10 @@ BOOL CqirTesterDlg::OnInitDialog()
 {
 	CDialogEx::OnInitDialog();
 
-	// The station state is emptied and the discovery worker started here,
-	// before the defaults below are written.
+	// The station state is emptied before the discovery worker starts, so
+	// that nothing of its run is appended to a list emptied afterwards.
+	g_selectedStation.Empty();
+	EmptyStationIds();
 
 	// Window texts only: the members stay empty until the next reading.
 	GetDlgItem(IDC_EDIT_IP)->SetWindowText(_T("127.0.0.1"));

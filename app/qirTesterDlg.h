@@ -43,3 +43,7 @@ public:
 	// The exchange of every request once its checks have passed; enables btn at its end.
 	void RunExchange(CButton& btn);
 };
+
+// The identifier last picked in the station box; empty until one is picked.
+// The user-interface thread's alone.
+extern CString g_selectedStation;
