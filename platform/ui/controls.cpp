@@ -12,8 +12,8 @@
 #include <QMimeData>
 #include <QRegularExpression>
 
-#include "../crt/codepage.h"
-#include "internal.h"
+#include "crt/codepage.h"
+#include "notify.h"
 
 namespace qivui {
 namespace {

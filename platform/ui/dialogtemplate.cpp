@@ -7,8 +7,10 @@
 #include <QLabel>
 #include <QScreen>
 
+#include "accessible.h"
 #include "controls.h"
-#include "internal.h"
+#include "fonts.h"
+#include "handles.h"
 
 namespace qivui {
 namespace {
@@ -28,7 +30,7 @@ QString FontFamily(const std::u16string& typeface)
         QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma"), QStringLiteral("SimSun"),
         QStringLiteral("宋体"), QStringLiteral("新宋体"), QString()};
     if (shellFonts.contains(face, Qt::CaseInsensitive))
-        return QStringLiteral("WenQuanYi Micro Hei");
+        return CjkFontFamily();
     return face;
 }
 
@@ -84,6 +86,9 @@ DialogWindow* DialogWindow::Create(CDialog* dlg, const qivres::DialogTemplate& t
             return nullptr;
         }
     }
+
+    NameFieldsAfterLabels(tmpl.items, w->m_controls);
+    ReportDialogRole();
 
     // Template order is the tab order.
     QWidget* previous = nullptr;

@@ -7,7 +7,9 @@
 #include <QKeyEvent>
 
 #include "controls.h"
-#include "internal.h"
+#include "guard.h"
+#include "handles.h"
+#include "paint.h"
 
 namespace qivui {
 namespace {
