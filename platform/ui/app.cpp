@@ -1,15 +1,16 @@
 // The application object and the framework's start-up services.
-#include "internal.h"
-
 #include <afxcontrolbars.h>
 #include <afxdisp.h>
-#include <afxsock.h>
+#include <afxwin.h>
 #include <commctrl.h>
 
 #include <QApplication>
 #include <climits>
 #include <cstring>
 #include <unistd.h>
+
+#include "ansi.h"
+#include "guard.h"
 
 namespace {
 
@@ -125,22 +126,6 @@ BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce)
 
 void AFXAPI AfxEnableControlContainer(COccManager*)
 {
-}
-
-BOOL AFXAPI AfxSocketInit(WSADATA* lpwsaData)
-{
-    static bool started = false;
-    static WSADATA data;
-    if (!started) {
-        WSADATA d{};
-        if (WSAStartup(MAKEWORD(1, 1), &d) != 0)
-            return FALSE;
-        data = d;
-        started = true;
-    }
-    if (lpwsaData)
-        *lpwsaData = data;
-    return TRUE;
 }
 
 IMPLEMENT_DYNAMIC(CShellManager, CObject)

@@ -1,10 +1,11 @@
 // Run-time classes, message-map lookup and command routing, and the trace
 // facility.
-#include "internal.h"
+#include <afxwin.h>
 
 #include <cstdarg>
+#include <cstdio>
 
-#include "../crt/codepage.h"
+#include "crt/codepage.h"
 
 BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* pBaseClass) const
 {
@@ -76,7 +77,8 @@ void TraceV(LPCSTR lpszFormat, va_list args)
 {
     CString line;
     line.FormatV(lpszFormat, args);
-    qivui::TraceUtf8(qivcrt::AnsiToUtf8(line.GetString()).c_str());
+    std::fputs(qivcrt::AnsiToUtf8(line.GetString()).c_str(), stderr);
+    std::fflush(stderr);
 }
 
 }  // namespace

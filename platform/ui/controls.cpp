@@ -11,9 +11,10 @@
 #include <QMouseEvent>
 #include <QMimeData>
 #include <QRegularExpression>
+#include <type_traits>
 
-#include "../crt/codepage.h"
-#include "internal.h"
+#include "crt/codepage.h"
+#include "notify.h"
 
 namespace qivui {
 namespace {
@@ -93,28 +94,81 @@ QString FitEditText(const QString& text, int room, bool multiline)
 
 /////////////////////////////////////////////////////////////////////////////
 
-LineEdit::LineEdit(QWidget* parent, bool digitsOnly) : QLineEdit(parent), m_digitsOnly(digitsOnly)
+template <class QtEdit>
+void LimitedEdit<QtEdit>::TypeLimited(const QString& typed)
+{
+    QString fit = FitEditText(Accepted(typed), BytesLeft(), std::is_same_v<QtEdit, QPlainTextEdit>);
+    if (fit.isEmpty()) {
+        QApplication::beep();
+        return;
+    }
+    InsertText(fit);
+}
+
+template <class QtEdit>
+void LimitedEdit<QtEdit>::keyPressEvent(QKeyEvent* e)
+{
+    if (!this->isReadOnly()) {
+        if (TakeOwnKey(e)) {
+            e->accept();
+            return;
+        }
+        if (IsTyping(e)) {
+            TypeLimited(e->text());
+            e->accept();
+            return;
+        }
+        // Qt would insert it past the limit and the filter.
+        if (QtInsertsText(e)) {
+            e->ignore();
+            return;
+        }
+    }
+    QtEdit::keyPressEvent(e);
+}
+
+template <class QtEdit>
+void LimitedEdit<QtEdit>::inputMethodEvent(QInputMethodEvent* e)
+{
+    if (!this->isReadOnly() && !e->commitString().isEmpty())
+        e->setCommitString(FitEditText(Accepted(e->commitString()), BytesLeft(), std::is_same_v<QtEdit, QPlainTextEdit>),
+                           e->replacementStart(), e->replacementLength());
+    QtEdit::inputMethodEvent(e);
+}
+
+template class LimitedEdit<QLineEdit>;
+template class LimitedEdit<QPlainTextEdit>;
+
+/////////////////////////////////////////////////////////////////////////////
+
+LineEdit::LineEdit(QWidget* parent, bool digitsOnly) : LimitedEdit(parent), m_digitsOnly(digitsOnly)
 {
     // The platform's edit takes no dropped text.
     setAcceptDrops(false);
 }
 
-int LineEdit::Room() const
+int LineEdit::BytesLeft() const
 {
     return m_limit - (EditTextBytes(text(), false) - EditTextBytes(selectedText(), false));
 }
 
-void LineEdit::InsertTyped(const QString& typed)
+// ES_NUMBER filters what is typed, not what is pasted.
+QString LineEdit::Accepted(const QString& text) const
 {
-    QString text = typed;
-    if (m_digitsOnly)
-        text.remove(QRegularExpression(QStringLiteral("[^0-9]")));
-    QString fit = FitEditText(text, Room(), false);
-    if (fit.isEmpty()) {
-        QApplication::beep();
-        return;
-    }
-    insert(fit);
+    return m_digitsOnly ? QString(text).remove(QRegularExpression(QStringLiteral("[^0-9]"))) : text;
+}
+
+void LineEdit::InsertText(const QString& text)
+{
+    insert(text);
+}
+
+bool LineEdit::TakeOwnKey(QKeyEvent* e)
+{
+    if (!e->matches(QKeySequence::Paste))
+        return false;
+    PasteLimited();
+    return true;
 }
 
 // A single-line edit takes the clipboard's text up to its first line break,
@@ -129,40 +183,7 @@ void LineEdit::PasteLimited(QClipboard::Mode mode)
         clip.truncate(cut);
     if (clip.isEmpty() && !hasSelectedText())
         return;
-    insert(FitEditText(clip, Room(), false));
-}
-
-void LineEdit::keyPressEvent(QKeyEvent* e)
-{
-    if (!isReadOnly() && e->matches(QKeySequence::Paste)) {
-        PasteLimited();
-        e->accept();
-        return;
-    }
-    if (!isReadOnly() && IsTyping(e)) {
-        InsertTyped(e->text());
-        e->accept();
-        return;
-    }
-    // Qt would insert it past the limit and the filter.
-    if (!isReadOnly() && QtInsertsText(e)) {
-        e->ignore();
-        return;
-    }
-    QLineEdit::keyPressEvent(e);
-}
-
-void LineEdit::inputMethodEvent(QInputMethodEvent* e)
-{
-    if (isReadOnly() || e->commitString().isEmpty()) {
-        QLineEdit::inputMethodEvent(e);
-        return;
-    }
-    QString text = e->commitString();
-    if (m_digitsOnly)
-        text.remove(QRegularExpression(QStringLiteral("[^0-9]")));
-    e->setCommitString(FitEditText(text, Room(), false), e->replacementStart(), e->replacementLength());
-    QLineEdit::inputMethodEvent(e);
+    insert(FitEditText(clip, BytesLeft(), false));
 }
 
 void LineEdit::contextMenuEvent(QContextMenuEvent* e)
@@ -195,7 +216,7 @@ void LineEdit::mouseReleaseEvent(QMouseEvent* e)
 
 /////////////////////////////////////////////////////////////////////////////
 
-MultiLineEdit::MultiLineEdit(QWidget* parent) : QPlainTextEdit(parent)
+MultiLineEdit::MultiLineEdit(QWidget* parent) : LimitedEdit(parent)
 {
     // ES_AUTOHSCROLL: lines scroll instead of wrapping; WS_HSCROLL and
     // WS_VSCROLL: the bars are always there.
@@ -206,62 +227,42 @@ MultiLineEdit::MultiLineEdit(QWidget* parent) : QPlainTextEdit(parent)
     setAcceptDrops(false);
 }
 
-int MultiLineEdit::Room() const
+int MultiLineEdit::BytesLeft() const
 {
     QString selected = LineBreaksAsNewline(textCursor().selectedText().replace(QChar::ParagraphSeparator, QLatin1Char('\n')));
     return m_limit - (EditTextBytes(toPlainText(), true) - EditTextBytes(selected, true));
 }
 
-void MultiLineEdit::InsertLimited(const QString& text)
+QString MultiLineEdit::Accepted(const QString& text) const
 {
-    QString fit = FitEditText(LineBreaksAsNewline(text), Room(), true);
-    if (fit.isEmpty()) {
-        if (!text.isEmpty())
-            QApplication::beep();
-        return;
-    }
-    textCursor().insertText(fit);
+    return LineBreaksAsNewline(text);
+}
+
+void MultiLineEdit::InsertText(const QString& text)
+{
+    textCursor().insertText(text);
     ensureCursorVisible();
 }
 
-void MultiLineEdit::keyPressEvent(QKeyEvent* e)
+// Enter makes a line break, which counts two bytes against the limit.
+bool MultiLineEdit::TakeOwnKey(QKeyEvent* e)
 {
-    if (isReadOnly()) {
-        QPlainTextEdit::keyPressEvent(e);
-        return;
-    }
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-        InsertLimited(QStringLiteral("\n"));
-        e->accept();
-        return;
-    }
-    if (IsTyping(e)) {
-        InsertLimited(e->text());
-        e->accept();
-        return;
-    }
-    if (QtInsertsText(e)) {
-        e->ignore();
-        return;
-    }
-    QPlainTextEdit::keyPressEvent(e);
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)
+        return false;
+    TypeLimited(QStringLiteral("\n"));
+    return true;
 }
 
-void MultiLineEdit::inputMethodEvent(QInputMethodEvent* e)
-{
-    if (isReadOnly() || e->commitString().isEmpty()) {
-        QPlainTextEdit::inputMethodEvent(e);
-        return;
-    }
-    e->setCommitString(FitEditText(LineBreaksAsNewline(e->commitString()), Room(), true), e->replacementStart(),
-                       e->replacementLength());
-    QPlainTextEdit::inputMethodEvent(e);
-}
-
+// Pasted text as much as fits; a beep when none of it does.
 void MultiLineEdit::insertFromMimeData(const QMimeData* source)
 {
-    if (!isReadOnly() && source && source->hasText())
-        InsertLimited(source->text());
+    if (isReadOnly() || !source || !source->hasText())
+        return;
+    QString fit = FitEditText(Accepted(source->text()), BytesLeft(), true);
+    if (!fit.isEmpty())
+        InsertText(fit);
+    else if (!source->text().isEmpty())
+        QApplication::beep();
 }
 
 // The dialog manager selects an edit's whole text when it tabs into it.

@@ -20,44 +20,63 @@ int EditTextBytes(const QString& text, bool multiline);
 // The longest leading part of text that takes at most room bytes.
 QString FitEditText(const QString& text, int room, bool multiline);
 
-class LineEdit : public QLineEdit {
+// Typing and input-method text through the edit's byte limit (and its
+// filter), as the platform's edit takes them: one way for both edits.
+template <class QtEdit>
+class LimitedEdit : public QtEdit {
 public:
-    LineEdit(QWidget* parent, bool digitsOnly);
+    explicit LimitedEdit(QWidget* parent) : QtEdit(parent) {}
     void SetLimit(int bytes) { m_limit = bytes; }
     int Limit() const { return m_limit; }
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void inputMethodEvent(QInputMethodEvent* e) override;
-    void contextMenuEvent(QContextMenuEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
 
-private:
-    int Room() const;
-    void InsertTyped(const QString& text);
-    void PasteLimited(QClipboard::Mode mode = QClipboard::Clipboard);
+    // Bytes the limit leaves for new text; the selection, which new text
+    // replaces, counts as free.
+    virtual int BytesLeft() const = 0;
+    // The text as this edit takes it (filtered, line breaks as one).
+    virtual QString Accepted(const QString& text) const = 0;
+    // Puts text that fits in place of the selection.
+    virtual void InsertText(const QString& text) = 0;
+    // A key the edit handles itself before typing; true when it took it.
+    virtual bool TakeOwnKey(QKeyEvent*) { return false; }
+    // Typed text as much as fits; a beep when nothing does.
+    void TypeLimited(const QString& typed);
 
     int m_limit = kDefaultEditLimit;
+};
+
+class LineEdit : public LimitedEdit<QLineEdit> {
+public:
+    LineEdit(QWidget* parent, bool digitsOnly);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    int BytesLeft() const override;
+    QString Accepted(const QString& text) const override;
+    void InsertText(const QString& text) override;
+    bool TakeOwnKey(QKeyEvent* e) override;
+
+private:
+    void PasteLimited(QClipboard::Mode mode = QClipboard::Clipboard);
+
     bool m_digitsOnly;
 };
 
-class MultiLineEdit : public QPlainTextEdit {
+class MultiLineEdit : public LimitedEdit<QPlainTextEdit> {
 public:
     explicit MultiLineEdit(QWidget* parent);
-    void SetLimit(int bytes) { m_limit = bytes; }
-    int Limit() const { return m_limit; }
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void inputMethodEvent(QInputMethodEvent* e) override;
     void insertFromMimeData(const QMimeData* source) override;
     void focusInEvent(QFocusEvent* e) override;
-
-private:
-    int Room() const;
-    void InsertLimited(const QString& text);
-
-    int m_limit = kDefaultEditLimit;
+    int BytesLeft() const override;
+    QString Accepted(const QString& text) const override;
+    void InsertText(const QString& text) override;
+    bool TakeOwnKey(QKeyEvent* e) override;
 };
 
 class PushButton : public QPushButton {

@@ -1,9 +1,11 @@
 // Dialog data exchange: texts and controls between a dialog and its members.
-#include "internal.h"
+#include <afxwin.h>
 
 #include <QWidget>
 
 #include "controls.h"
+#include "handles.h"
+#include "msgbox.h"
 
 CDataExchange::CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
     : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd)

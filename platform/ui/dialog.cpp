@@ -1,21 +1,19 @@
 // Dialogs: the modal run from a template, ending, and the default commands.
-#include "internal.h"
-
 #include <afxdialogex.h>
-#include <qivplatform/ui_testing.h>
 
 #include <QApplication>
 #include <QPointer>
-#include <QTimer>
 
 #include "dialogwindow.h"
+#include "guard.h"
+#include "handles.h"
 #include "resources.h"
+#include "testhooks.h"
 
 namespace qivui {
 namespace {
 
 std::vector<QPointer<DialogWindow>> g_modalDialogs;
-int g_failDialogCreations = 0;
 
 bool LoadTemplate(UINT id, qivres::DialogTemplate& tmpl)
 {
@@ -37,21 +35,6 @@ QWidget* ActiveModalDialog()
 
 }  // namespace qivui
 
-void qivui::testing::FailNextDialogCreations(int n)
-{
-    qivui::g_failDialogCreations = n;
-}
-
-bool qivui::testing::DialogBaseUnits(HWND hDlg, int& baseX, int& baseY)
-{
-    auto* w = dynamic_cast<qivui::DialogWindow*>(qivui::WidgetOf(hDlg));
-    if (!w)
-        return false;
-    baseX = w->BaseX();
-    baseY = w->BaseY();
-    return true;
-}
-
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
@@ -69,10 +52,8 @@ INT_PTR CDialog::DoModal()
 {
     if (m_pDlgWindow || !QApplication::instance())
         return -1;
-    if (qivui::g_failDialogCreations > 0) {
-        --qivui::g_failDialogCreations;
+    if (qivui::g_testHooks.failDialogCreation && qivui::g_testHooks.failDialogCreation())
         return -1;
-    }
     qivres::DialogTemplate tmpl;
     if (!qivui::LoadTemplate(m_nIDTemplate, tmpl))
         return -1;
@@ -103,10 +84,6 @@ INT_PTR CDialog::DoModal()
         }
         if (focusFirst)
             w->FocusFirstTabStop();
-        if (qivui::Automating()) {
-            qivui::AutomationLine({QStringLiteral("dialog"), w->windowTitle(), QString::number(m_nIDTemplate)});
-            QTimer::singleShot(0, w, [w] { w->close(); });
-        }
     }
     result = w->Exec();
 

@@ -29,6 +29,7 @@ public:
     int Exec();
     void End(int result);
     bool Ended() const { return m_ended; }
+    UINT TemplateId() const { return m_dlg->m_nIDTemplate; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -51,5 +52,8 @@ private:
     bool m_ended = false;
     int m_result = -1;
 };
+
+// The innermost running modal dialog's window, or null (dialog.cpp).
+QWidget* ActiveModalDialog();
 
 }  // namespace qivui

@@ -1,14 +1,10 @@
 // Window handles and the objects attached to them.
-#include "internal.h"
-
-#include <qivplatform/ui_testing.h>
+#include "handles.h"
 
 #include <QObject>
 #include <QWidget>
 #include <memory>
 #include <unordered_map>
-
-#include "../crt/codepage.h"
 
 namespace qivui {
 namespace {
@@ -104,38 +100,6 @@ void DetachWnd(CWnd* wnd)
     wnd->m_hWnd = nullptr;
 }
 
-QString FromAnsi(const char* ansi)
-{
-    return QString::fromStdString(qivcrt::AnsiToUtf8(ansi ? ansi : ""));
-}
-
-CString ToAnsi(const QString& text)
-{
-    return CString(qivcrt::Utf8ToAnsi(text.toStdString()));
-}
-
-int AnsiLength(const QString& text)
-{
-    return static_cast<int>(qivcrt::Utf8ToAnsi(text.toStdString()).size());
-}
-
-void TraceUtf8(const char* line)
-{
-    std::fputs(line, stderr);
-    std::fflush(stderr);
-}
-
-void NotifyParent(QWidget* control, UINT code)
-{
-    QWidget* parent = control->parentWidget();
-    CWnd* dlg = parent ? AttachedWnd(parent) : nullptr;
-    if (!dlg)
-        return;
-    WPARAM wParam = MAKEWPARAM(static_cast<WORD>(ControlIdOf(control)), static_cast<WORD>(code));
-    Guarded("a control notification",
-            [&] { dlg->SendMessage(WM_COMMAND, wParam, reinterpret_cast<LPARAM>(HandleOf(control))); });
-}
-
 }  // namespace qivui
 
 CWnd* PASCAL CWnd::FromHandle(HWND hWnd)
@@ -151,9 +115,4 @@ CWnd* PASCAL CWnd::FromHandle(HWND hWnd)
         entry->temporary->m_hWnd = hWnd;
     }
     return entry->temporary.get();
-}
-
-QWidget* qivui::testing::WidgetFromHandle(HWND hWnd)
-{
-    return qivui::WidgetOf(hWnd);
 }

@@ -1,23 +1,24 @@
-// Message boxes, and the automation log that test runs of the programs read.
-#include "internal.h"
+// Message boxes: the platform's button sets, icons and owner.
+#include "msgbox.h"
 
-#include <qivplatform/ui_testing.h>
+#include <afxwin.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QWindow>
-#include <memory>
+#include <vector>
 
+#include "ansi.h"
+#include "dialogwindow.h"
+#include "fonts.h"
+#include "guard.h"
+#include "handles.h"
 #include "resources.h"
 
 namespace qivui {
 namespace {
-
-std::unique_ptr<QFile> g_automationLog;
 
 struct BoxButton {
     int id;
@@ -26,7 +27,6 @@ struct BoxButton {
 
 struct BoxKind {
     UINT type;
-    const char* name;
     std::vector<BoxButton> buttons;
     int escapeId;  // 0: Esc does nothing
 };
@@ -34,12 +34,12 @@ struct BoxKind {
 const std::vector<BoxKind>& BoxKinds()
 {
     static const std::vector<BoxKind> kinds = {
-        {MB_OK, "ok", {{IDOK, "确定"}}, IDOK},
-        {MB_OKCANCEL, "okcancel", {{IDOK, "确定"}, {IDCANCEL, "取消"}}, IDCANCEL},
-        {MB_ABORTRETRYIGNORE, "abortretryignore", {{IDABORT, "中止"}, {IDRETRY, "重试"}, {IDIGNORE, "忽略"}}, 0},
-        {MB_YESNOCANCEL, "yesnocancel", {{IDYES, "是"}, {IDNO, "否"}, {IDCANCEL, "取消"}}, IDCANCEL},
-        {MB_YESNO, "yesno", {{IDYES, "是"}, {IDNO, "否"}}, 0},
-        {MB_RETRYCANCEL, "retrycancel", {{IDRETRY, "重试"}, {IDCANCEL, "取消"}}, IDCANCEL},
+        {MB_OK, {{IDOK, "确定"}}, IDOK},
+        {MB_OKCANCEL, {{IDOK, "确定"}, {IDCANCEL, "取消"}}, IDCANCEL},
+        {MB_ABORTRETRYIGNORE, {{IDABORT, "中止"}, {IDRETRY, "重试"}, {IDIGNORE, "忽略"}}, 0},
+        {MB_YESNOCANCEL, {{IDYES, "是"}, {IDNO, "否"}, {IDCANCEL, "取消"}}, IDCANCEL},
+        {MB_YESNO, {{IDYES, "是"}, {IDNO, "否"}}, 0},
+        {MB_RETRYCANCEL, {{IDRETRY, "重试"}, {IDCANCEL, "取消"}}, IDCANCEL},
     };
     return kinds;
 }
@@ -54,18 +54,17 @@ const BoxKind& KindOf(UINT nType)
 
 struct BoxIcon {
     UINT flag;
-    const char* name;
     QMessageBox::Icon icon;
 };
 
 const BoxIcon& IconOf(UINT nType)
 {
     static const BoxIcon icons[] = {
-        {0, "none", QMessageBox::NoIcon},
-        {MB_ICONHAND, "error", QMessageBox::Critical},
-        {MB_ICONQUESTION, "question", QMessageBox::Question},
-        {MB_ICONEXCLAMATION, "exclamation", QMessageBox::Warning},
-        {MB_ICONASTERISK, "information", QMessageBox::Information},
+        {0, QMessageBox::NoIcon},
+        {MB_ICONHAND, QMessageBox::Critical},
+        {MB_ICONQUESTION, QMessageBox::Question},
+        {MB_ICONEXCLAMATION, QMessageBox::Warning},
+        {MB_ICONASTERISK, QMessageBox::Information},
     };
     for (const auto& i : icons)
         if (i.flag == (nType & MB_ICONMASK))
@@ -73,32 +72,7 @@ const BoxIcon& IconOf(UINT nType)
     return icons[0];
 }
 
-QString Escaped(QString field)
-{
-    field.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    field.replace(QLatin1Char('\t'), QStringLiteral("\\t"));
-    field.replace(QLatin1Char('\r'), QStringLiteral("\\r"));
-    field.replace(QLatin1Char('\n'), QStringLiteral("\\n"));
-    return field;
-}
-
 }  // namespace
-
-bool Automating()
-{
-    return g_automationLog != nullptr;
-}
-
-void AutomationLine(const QStringList& fields)
-{
-    if (!g_automationLog)
-        return;
-    QStringList escaped;
-    for (const QString& f : fields)
-        escaped << Escaped(f);
-    g_automationLog->write((escaped.join(QLatin1Char('\t')) + QLatin1Char('\n')).toUtf8());
-    g_automationLog->flush();
-}
 
 int ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, UINT nType)
 {
@@ -112,7 +86,7 @@ int ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, 
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
     box.setIcon(icon.icon);
-    box.setFont(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
+    box.setFont(QFont(CjkFontFamily(), 9));
     box.setWindowModality(Qt::ApplicationModal);
     std::vector<std::pair<QPushButton*, int>> buttons;
     for (const auto& b : kind.buttons) {
@@ -141,11 +115,6 @@ int ShowMessageBox(QWidget* owner, const QString& text, const QString& caption, 
             box.windowHandle()->setTransientParent(ownerWindow->windowHandle());
     }
 
-    if (Automating()) {
-        AutomationLine({QStringLiteral("messagebox"), caption, text, QString::fromLatin1(icon.name),
-                        QString::fromLatin1(kind.name)});
-        QTimer::singleShot(0, defaultButton, [defaultButton] { defaultButton->click(); });
-    }
     box.exec();
 
     int result = kind.escapeId ? kind.escapeId : kind.buttons.front().id;
@@ -177,17 +146,6 @@ int FrameworkMessageBox(const QString& text, UINT nType)
 }
 
 }  // namespace qivui
-
-void qivui::testing::SetAutomationLog(const char* path)
-{
-    if (!path || !*path) {
-        g_automationLog.reset();
-        return;
-    }
-    auto file = std::make_unique<QFile>(QString::fromLocal8Bit(path));
-    if (file->open(QIODevice::WriteOnly | QIODevice::Append))
-        g_automationLog = std::move(file);
-}
 
 int AFXAPI AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)
 {

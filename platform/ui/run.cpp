@@ -1,7 +1,12 @@
 // The framework's entry steps.
-#include "internal.h"
+#include "run.h"
+
+#include <afxwin.h>
 
 #include <QApplication>
+
+#include "ansi.h"
+#include "guard.h"
 
 int qivui::RunApplication()
 {

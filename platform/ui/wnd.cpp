@@ -1,5 +1,5 @@
 // CWnd over a widget, and the combo box's operations.
-#include "internal.h"
+#include <afxwin.h>
 
 #include <QApplication>
 #include <QComboBox>
@@ -9,11 +9,12 @@
 #include <QWidget>
 #include <cstring>
 
+#include "ansi.h"
 #include "controls.h"
-
-namespace qivui {
-QImage IconImage(HICON icon);
-}
+#include "guard.h"
+#include "handles.h"
+#include "icons.h"
+#include "msgbox.h"
 
 namespace {
 

@@ -2,13 +2,16 @@
 // events on its widgets.
 #include <gtest/gtest.h>
 
-#include <qivplatform/ui_testing.h>
+#include <qivtesting/ui.h>
+#include <qivtesting/winsock.h>
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -19,19 +22,28 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
-#include <qivplatform/winsock_testing.h>
-
-#include "../../platform/crt/codepage.h"
-#include "box_answerer.h"
 #include "framework.h"
+#include "gui_harness.h"
+#include "resources.h"
 #include "qirTester.h"
 #include "qirTesterDlg.h"
 
 namespace {
 
-// DoModal's result when the test body left the dialog open.
-constexpr INT_PTR kLeftOpen = 4242;
+using qivtest::AnswerNextBox;
+using qivtest::BoxSeen;
+using qivtest::CaseName;
+using qivtest::Control;
+using qivtest::FocusId;
+using qivtest::kLeftOpen;
+using qivtest::Paste;
+using qivtest::RunDialog;
+using qivtest::SendKey;
+using qivtest::Text;
+using qivtest::Type;
+using qivtest::Window;
 
 // A dialog that also records the notifications the later handlers take.
 class ProbeDlg : public CqirTesterDlg {
@@ -65,70 +77,11 @@ BEGIN_MESSAGE_MAP(ProbeDlg, CqirTesterDlg)
     ON_CBN_SELCHANGE(IDC_COMBO_STATION, &ProbeDlg::OnSelchange)
 END_MESSAGE_MAP()
 
-// Runs the dialog modally; body runs once it is up. If body leaves it open,
-// it is ended with kLeftOpen.
-INT_PTR RunDialog(CDialog& dlg, const std::function<void()>& body)
-{
-    QTimer::singleShot(0, [&] {
-        EXPECT_TRUE(QTest::qWaitForWindowActive(qivui::testing::WidgetFromHandle(dlg.m_hWnd)));
-        body();
-        if (dlg.m_hWnd)
-            dlg.EndDialog(static_cast<int>(kLeftOpen));
-    });
-    return dlg.DoModal();
-}
-
-QWidget* Widget(CWnd& dlg, int id)
-{
-    CWnd* item = dlg.GetDlgItem(id);
-    return item ? qivui::testing::WidgetFromHandle(item->m_hWnd) : nullptr;
-}
-
-QWidget* Window(CWnd& dlg)
-{
-    return qivui::testing::WidgetFromHandle(dlg.m_hWnd);
-}
-
-CString Text(CWnd& dlg, int id)
-{
-    CString s;
-    dlg.GetDlgItem(id)->GetWindowText(s);
-    return s;
-}
-
-int FocusId()
-{
-    CWnd* f = CWnd::GetFocus();
-    return f ? f->GetDlgCtrlID() : 0;
-}
-
-// One key press and release carrying text, as the keyboard sends them.
-void SendKey(QWidget* w, int key, Qt::KeyboardModifiers modifiers, const QString& text)
-{
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(w, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
-    QApplication::sendEvent(w, &release);
-}
-
-// Typing as the keyboard does it, for any character.
-void Type(QWidget* w, const QString& text)
-{
-    for (QChar c : text)
-        SendKey(w, c.unicode() < 128 ? QChar(c).toUpper().unicode() : 0, Qt::NoModifier, QString(c));
-}
-
-void Paste(QWidget* w, const QString& text)
-{
-    QGuiApplication::clipboard()->setText(text);
-    QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
-}
-
 // The field with the program's text in it, focused, the cursor at its end.
 QWidget* FocusAtTheEnd(CWnd& dlg, int id, const QString& text)
 {
     dlg.GetDlgItem(id)->SetWindowText(CString(text.toStdString()));
-    QWidget* w = Widget(dlg, id);
+    QWidget* w = Control(dlg, id);
     w->setFocus();
     if (auto* e = qobject_cast<QLineEdit*>(w))
         e->end(false);
@@ -137,47 +90,7 @@ QWidget* FocusAtTheEnd(CWnd& dlg, int id, const QString& text)
     return w;
 }
 
-// What a message box showed, answered with its default button from a
-// zero-interval timer as soon as it is the active modal widget.
-struct BoxSeen {
-    bool shown = false;
-    QString caption;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    bool ownerDisabled = false;
-};
-
-std::shared_ptr<BoxSeen> AnswerNextBox(QWidget* owner)
-{
-    auto seen = std::make_shared<BoxSeen>();
-    QPointer<QWidget> ownerPtr = owner;
-    qivtest::AnswerModalBox(
-        [=](QMessageBox& box) {
-            seen->shown = true;
-            seen->caption = box.windowTitle();
-            seen->text = box.text();
-            seen->icon = box.icon();
-            seen->ownerDisabled = ownerPtr && !ownerPtr->isEnabled();
-        },
-        5000);
-    return seen;
-}
-
-// Table cases carry their name, for gtest's test names.
-template <class Case>
-std::string CaseName(const ::testing::TestParamInfo<Case>& info)
-{
-    return info.param.name;
-}
-
-class MainDialog : public ::testing::Test {
-protected:
-    void TearDown() override
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << "a window is left open";
-    }
-};
+class MainDialog : public qivtest::DialogTest {};
 
 const int kTextFields[] = {IDC_EDIT_SEND, IDC_EDIT_REPLY, IDC_EDIT_COM, IDC_EDIT_SLOT};
 
@@ -237,44 +150,70 @@ TEST_F(MainDialog, TabVisitsTheTabStopsInTemplateOrder)
     });
 }
 
-// Dialog units follow the template font's base units, and the frame's
-// size does not move the controls.
+// The main dialog's template as the program's resources hold it.
+qivres::DialogTemplate MainTemplate()
+{
+    qivres::DialogTemplate tmpl;
+    const qivres::ResourceEntry* entry =
+        qivres::ModuleResources().Find(qivres::ResName::Ordinal(qivres::kTypeDialog),
+                                       qivres::ResName::Ordinal(IDD_QIRTESTER_DIALOG), qivres::kLangZhCn);
+    EXPECT_TRUE(entry && qivres::ParseDialogEx(entry->data, tmpl));
+    return tmpl;
+}
+
+QRect Pixels(CWnd& dlg, int x, int y, int cx, int cy)
+{
+    RECT r{x, y, x + cx, y + cy};
+    EXPECT_TRUE(qivui::testing::MapDialogRect(dlg.m_hWnd, r));
+    return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+// Dialog units follow the base units of the template's font, each control
+// sits where its item puts it, and the frame's size does not move them.
 TEST_F(MainDialog, ControlsSitWhereTheTemplatePutsThem)
 {
-    struct Place {
-        int id, x, y, cx, cy;
-    };
-    const Place places[] = {
-        {IDC_EDIT_SEND, 8, 48, 241, 72},     {IDC_EDIT_REPLY, 8, 135, 241, 73},  {IDC_BUTTON_SEND, 266, 133, 57, 14},
-        {IDC_EDIT_IP, 266, 75, 56, 15},      {IDC_EDIT_PORT, 266, 108, 56, 15},  {IDC_BUTTON_MOUNT, 227, 7, 50, 14},
-        {IDC_BUTTON_UNMOUNT, 280, 7, 50, 14}, {IDC_EDIT_COM, 133, 7, 30, 12},    {IDC_EDIT_SLOT, 189, 7, 29, 12},
-        {IDC_BUTTON_SEARCH, 266, 43, 56, 15},
-    };
+    const qivres::DialogTemplate tmpl = MainTemplate();
+    ASSERT_FALSE(tmpl.items.empty());
     CqirTesterDlg dlg;
     RunDialog(dlg, [&] {
+        // The shell font maps to the CJK font, at the template's size; the
+        // base units are its alphabet's average width and its height.
+        const QFont font = Window(dlg)->font();
+        EXPECT_EQ(font.family(), QStringLiteral("WenQuanYi Micro Hei"));
+        EXPECT_EQ(font.pointSize(), tmpl.pointSize);
         int bx = 0, by = 0;
         ASSERT_TRUE(qivui::testing::DialogBaseUnits(dlg.m_hWnd, bx, by));
-        QFontMetrics fm(QFont(QStringLiteral("WenQuanYi Micro Hei"), 9));
+        QFontMetrics fm(font);
         EXPECT_EQ(bx, (fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) / 26 + 1) / 2);
         EXPECT_EQ(by, fm.height());
-        EXPECT_EQ(Window(dlg)->font().family(), QStringLiteral("WenQuanYi Micro Hei"));
 
         CRect client;
         dlg.GetClientRect(&client);
-        EXPECT_EQ(client.Width(), MulDiv(338, bx, 4));
-        EXPECT_EQ(client.Height(), MulDiv(215, by, 8));
+        EXPECT_EQ(client.Width(), MulDiv(tmpl.cx, bx, 4));
+        EXPECT_EQ(client.Height(), MulDiv(tmpl.cy, by, 8));
+        EXPECT_EQ(QSize(client.Width(), client.Height()), Pixels(dlg, 0, 0, tmpl.cx, tmpl.cy).size());
 
         // The template lies at 0, 0 without a centring style: centred.
         QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         EXPECT_LE((Window(dlg)->frameGeometry().center() - screen.center()).manhattanLength(), 2);
 
+        // The controls are the window's children in template order.
+        const QList<QWidget*> controls = Window(dlg)->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_EQ(controls.size(), static_cast<qsizetype>(tmpl.items.size()));
         auto check = [&] {
-            for (const Place& p : places) {
-                SCOPED_TRACE(p.id);
-                EXPECT_EQ(Widget(dlg, p.id)->geometry(),
-                          QRect(MulDiv(p.x, bx, 4), MulDiv(p.y, by, 8), MulDiv(p.cx, bx, 4), MulDiv(p.cy, by, 8)));
+            for (size_t i = 0; i < tmpl.items.size(); ++i) {
+                const qivres::DialogItem& item = tmpl.items[i];
+                SCOPED_TRACE(testing::Message() << "item " << i << ", id " << item.id);
+                const QRect expected = Pixels(dlg, item.x, item.y, item.cx, item.cy);
+                const QRect actual = controls[static_cast<qsizetype>(i)]->geometry();
+                if (item.windowClass.isOrdinal && item.windowClass.ordinal == 0x85) {
+                    // A combo box's height in the template includes its list.
+                    EXPECT_EQ(actual.topLeft(), expected.topLeft());
+                    EXPECT_EQ(actual.width(), expected.width());
+                } else {
+                    EXPECT_EQ(actual, expected);
+                }
             }
-            EXPECT_EQ(Widget(dlg, IDC_COMBO_STATION)->pos(), QPoint(MulDiv(24, bx, 4), MulDiv(7, by, 8)));
         };
         check();
         Window(dlg)->resize(client.Width() + 200, client.Height() + 150);
@@ -283,6 +222,81 @@ TEST_F(MainDialog, ControlsSitWhereTheTemplatePutsThem)
         Window(dlg)->resize(client.Width() / 2, client.Height() / 2);
         QTest::qWait(0);
         check();
+    });
+}
+
+// To assistive technology the dialog is a dialog named by its caption;
+// buttons and labels are named by their texts, and each field after the
+// label before it in the template, as the platform's accessibility names
+// fields: the nearest static text before it, unless a control with both
+// WS_GROUP and WS_TABSTOP comes first.
+TEST_F(MainDialog, AssistiveTechnologySeesADialogWithNamedControls)
+{
+    struct Named {
+        int id;
+        QAccessible::Role role;
+        QString name;
+    };
+    const Named controls[] = {
+        {IDC_EDIT_SEND, QAccessible::EditableText, QString()},
+        {IDC_EDIT_REPLY, QAccessible::EditableText, QString()},
+        {IDC_BUTTON_SEND, QAccessible::Button, QStringLiteral("发送")},
+        {IDC_EDIT_IP, QAccessible::EditableText, QStringLiteral("发送数据：")},
+        {IDC_EDIT_PORT, QAccessible::EditableText, QStringLiteral("端口号：")},
+        {IDC_BUTTON_MOUNT, QAccessible::Button, QStringLiteral("挂载")},
+        {IDC_EDIT_COM, QAccessible::EditableText, QStringLiteral("SLOT:")},
+        {IDC_EDIT_SLOT, QAccessible::EditableText, QStringLiteral("SLOT:")},
+    };
+    CqirTesterDlg dlg;
+    RunDialog(dlg, [&] {
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Window(dlg));
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->role(), QAccessible::Dialog);
+        EXPECT_EQ(window->text(QAccessible::Name), QStringLiteral("qivTester"));
+        for (const Named& c : controls) {
+            SCOPED_TRACE(c.id);
+            QAccessibleInterface* control = QAccessible::queryAccessibleInterface(Control(dlg, c.id));
+            ASSERT_TRUE(control);
+            EXPECT_EQ(control->role(), c.role);
+            EXPECT_EQ(control->text(QAccessible::Name).toStdString(), c.name.toStdString());
+            EXPECT_EQ(control->parent() ? control->parent()->object() : nullptr, Window(dlg));
+        }
+        // Qt on Unix names a combo box by its text; its edit part carries
+        // the label's name.
+        auto* combo = static_cast<QComboBox*>(Control(dlg, IDC_COMBO_STATION));
+        QAccessibleInterface* station = QAccessible::queryAccessibleInterface(combo);
+        ASSERT_TRUE(station);
+        EXPECT_EQ(station->role(), QAccessible::ComboBox);
+        QAccessibleInterface* stationEdit = QAccessible::queryAccessibleInterface(combo->lineEdit());
+        ASSERT_TRUE(stationEdit);
+        EXPECT_EQ(stationEdit->text(QAccessible::Name), QStringLiteral("SLOT:"));
+
+        QStringList labels;
+        for (QLabel* l : Window(dlg)->findChildren<QLabel*>()) {
+            QAccessibleInterface* label = QAccessible::queryAccessibleInterface(l);
+            ASSERT_TRUE(label);
+            EXPECT_EQ(label->role(), QAccessible::StaticText);
+            labels << label->text(QAccessible::Name);
+        }
+        EXPECT_EQ(labels, (QStringList{QStringLiteral("返回数据:"), QStringLiteral("发送数据："), QStringLiteral("IP地址："),
+                                       QStringLiteral("端口号："), QStringLiteral("QIV:"), QStringLiteral("COM:"),
+                                       QStringLiteral("SLOT:")}));
+
+        // A message box is a dialog (or an alert) named by its caption.
+        std::optional<QAccessible::Role> boxRole;
+        QString boxName;
+        auto box = AnswerNextBox(Window(dlg), [&] {
+            QAccessibleInterface* a = QAccessible::queryAccessibleInterface(QApplication::activeModalWidget());
+            if (a) {
+                boxRole = a->role();
+                boxName = a->text(QAccessible::Name);
+            }
+        });
+        dlg.MessageBox("x", "\xB2\xE2\xCA\xD4", MB_OK);  // 测试
+        ASSERT_TRUE(box->shown);
+        ASSERT_TRUE(boxRole);
+        EXPECT_TRUE(*boxRole == QAccessible::Dialog || *boxRole == QAccessible::AlertMessage) << *boxRole;
+        EXPECT_EQ(boxName, QStringLiteral("测试"));
     });
 }
 
@@ -362,7 +376,7 @@ TEST_F(MainDialog, MiddleClickPasteStopsAtTheByteLimit)
             QGuiApplication::clipboard()->setText(c.selection, QClipboard::Selection);
             ASSERT_TRUE(QTest::qWaitFor(
                 [&] { return QGuiApplication::clipboard()->text(QClipboard::Selection) == c.selection; }));
-            QWidget* w = Widget(dlg, c.id);
+            QWidget* w = Control(dlg, c.id);
             auto* multi = qobject_cast<QPlainTextEdit*>(w);
             QTest::mouseClick(multi ? multi->viewport() : w, Qt::MiddleButton);
             EXPECT_TRUE(QTest::qWaitFor([&] { return !Text(dlg, c.id).IsEmpty(); }));
@@ -410,7 +424,7 @@ TEST_F(MainDialog, EnterInTheSendFieldAddsALineUpToTheLimit)
 {
     CqirTesterDlg dlg;
     RunDialog(dlg, [&] {
-        QWidget* send = Widget(dlg, IDC_EDIT_SEND);
+        QWidget* send = Control(dlg, IDC_EDIT_SEND);
         QTest::keyClicks(send, "ab");
         QTest::keyClick(send, Qt::Key_Return);
         QTest::keyClicks(send, "c");
@@ -440,7 +454,7 @@ TEST_P(Keys, EnterAndEscEndTheDialogFromTheirFields)
     const KeyCase& c = GetParam();
     ProbeDlg dlg;
     INT_PTR r = RunDialog(dlg, [&] {
-        QWidget* w = Widget(dlg, c.id);
+        QWidget* w = Control(dlg, c.id);
         w->setFocus();
         QTest::keyClick(QApplication::focusWidget(), c.key);
         EXPECT_TRUE(dlg.clicked.empty());
@@ -474,7 +488,7 @@ TEST_F(MainDialog, EnterReplyFieldChangesNothing)
     CqirTesterDlg dlg;
     RunDialog(dlg, [&] {
         dlg.GetDlgItem(IDC_EDIT_REPLY)->SetWindowText("line1\r\nline2");
-        QWidget* reply = Widget(dlg, IDC_EDIT_REPLY);
+        QWidget* reply = Control(dlg, IDC_EDIT_REPLY);
         reply->setFocus();
         QTest::keyClick(reply, Qt::Key_Return);
         QTest::keyClicks(reply, "zz");
@@ -488,9 +502,9 @@ TEST_F(MainDialog, EnterOrClickOnAButtonPressesItAndKeepsTheDialog)
     ProbeDlg dlg;
     INT_PTR r = RunDialog(dlg, [&] {
         for (int id : buttons) {
-            Widget(dlg, id)->setFocus();
-            QTest::keyClick(Widget(dlg, id), Qt::Key_Return);
-            QTest::mouseClick(Widget(dlg, id), Qt::LeftButton);
+            Control(dlg, id)->setFocus();
+            QTest::keyClick(Control(dlg, id), Qt::Key_Return);
+            QTest::mouseClick(Control(dlg, id), Qt::LeftButton);
         }
     });
     EXPECT_EQ(r, kLeftOpen);
@@ -505,7 +519,7 @@ TEST_F(MainDialog, ButtonsWithoutHandlersDoNothing)
     INT_PTR r = RunDialog(dlg, [&] {
         // The send button has its handler (see exchange_tests.cpp).
         for (int id : {IDC_BUTTON_MOUNT, IDC_BUTTON_UNMOUNT, IDC_BUTTON_SEARCH})
-            QTest::mouseClick(Widget(dlg, id), Qt::LeftButton);
+            QTest::mouseClick(Control(dlg, id), Qt::LeftButton);
         EXPECT_TRUE(Window(dlg)->isVisible());
     });
     EXPECT_EQ(r, kLeftOpen);
@@ -531,7 +545,7 @@ TEST_F(MainDialog, StationBoxListTakesEnterAndEsc)
         d.m_cbStation.SetCurSel(0);
     };
     INT_PTR r = RunDialog(dlg, [&] {
-        auto* combo = static_cast<QComboBox*>(Widget(dlg, IDC_COMBO_STATION));
+        auto* combo = static_cast<QComboBox*>(Control(dlg, IDC_COMBO_STATION));
         combo->setFocus();
         QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
         ASSERT_TRUE(QTest::qWaitFor([&] { return combo->view()->isVisible(); }));
@@ -583,14 +597,14 @@ TEST_P(OverLimit, ReadingStopsAtTheLongFieldAndKeepsTheDialog)
         dlg.GetDlgItem(c.id)->SetWindowText(c.text);
         dlg.GetDlgItem(IDC_EDIT_COM)->SetWindowText("3");
         box = AnswerNextBox(Window(dlg));
-        QWidget* com = Widget(dlg, IDC_EDIT_COM);
+        QWidget* com = Control(dlg, IDC_EDIT_COM);
         com->setFocus();
         QTest::keyClick(com, Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor([&] { return box->shown; }));
         EXPECT_TRUE(Window(dlg)->isVisible());
         EXPECT_TRUE(Window(dlg)->isEnabled());
         EXPECT_TRUE(QTest::qWaitFor([&] { return FocusId() == c.id; })) << FocusId();
-        QWidget* w = Widget(dlg, c.id);
+        QWidget* w = Control(dlg, c.id);
         if (auto* e = qobject_cast<QLineEdit*>(w))
             EXPECT_EQ(e->selectedText(), e->text());
         else
@@ -643,7 +657,7 @@ TEST_F(MainDialog, TypingOverTheLongTextAndConfirmingAgainEndsWithOk)
         dlg.GetDlgItem(IDC_EDIT_IP)->SetWindowText("192.168.100.2000");
         dlg.GetDlgItem(IDC_EDIT_COM)->SetWindowText("3");
         box = AnswerNextBox(Window(dlg));
-        QTest::keyClick(Widget(dlg, IDC_EDIT_COM), Qt::Key_Return);
+        QTest::keyClick(Control(dlg, IDC_EDIT_COM), Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor([&] { return box->shown && FocusId() == IDC_EDIT_IP; }));
         Type(QApplication::focusWidget(), "10.0.0.1");
         // Only a text within the limit is confirmed, so no second box can block.
@@ -661,7 +675,7 @@ TEST_F(MainDialog, WindowTextsConvertBetweenTheCodePageAndUnicode)
     CqirTesterDlg dlg;
     RunDialog(dlg, [&] {
         dlg.GetDlgItem(IDC_EDIT_COM)->SetWindowText("\xD6\xD0\xCE\xC4");  // 中文 in code page 936
-        auto* com = static_cast<QLineEdit*>(Widget(dlg, IDC_EDIT_COM));
+        auto* com = static_cast<QLineEdit*>(Control(dlg, IDC_EDIT_COM));
         EXPECT_EQ(com->text(), QStringLiteral("中文"));
         com->setText(QStringLiteral("a€😀"));  // the code page has no emoji
         EXPECT_EQ(Text(dlg, IDC_EDIT_COM), "a\x80?");
@@ -791,11 +805,9 @@ TEST_F(MainDialog, InitInstanceRunsTheDialogAndReturnsFalse)
     EXPECT_FALSE(theApp.InitInstance());
     EXPECT_TRUE(sawDialog);
     EXPECT_EQ(theApp.m_pMainWnd, nullptr);
-    EXPECT_EQ(qivcrt::AnsiToUtf8(theApp.m_pszRegistryKey), "应用程序向导生成的本地应用程序");
     EXPECT_EQ(CMFCVisualManager::GetDefaultManager(), RUNTIME_CLASS(CMFCVisualManagerWindows));
     // Sockets stay started for the process.
     EXPECT_EQ(qivws::testing::StartCount(), 1);
-    EXPECT_EQ(theApp.m_dwRestartManagerSupportFlags, static_cast<DWORD>(AFX_RESTART_MANAGER_SUPPORT_RESTART));
 }
 
 TEST_F(MainDialog, InitInstanceTracesADialogThatCannotBeCreated)
@@ -804,8 +816,8 @@ TEST_F(MainDialog, InitInstanceTracesADialogThatCannotBeCreated)
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(theApp.InitInstance());
     std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_NE(err.find("警告: 对话框创建失败，应用程序将意外终止。\n警告: 如果您在对话框上使用 MFC 控件，"
-                       "则无法 #define _AFX_NO_MFC_CONTROLS_IN_DIALOGS。\n"),
+    EXPECT_NE(err.find(u8"警告: 对话框创建失败，应用程序将意外终止。\n警告: 如果您在对话框上使用 MFC 控件，"
+                       u8"则无法 #define _AFX_NO_MFC_CONTROLS_IN_DIALOGS。\n"),
               std::string::npos)
         << err;
     EXPECT_EQ(theApp.m_pMainWnd, nullptr);

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include <qivplatform/ui_testing.h>
+#include <qivtesting/ui.h>
 
 #include "framework.h"
 #include "netns.h"

@@ -3,8 +3,7 @@
 // Narrow literals here are code page 936, as in the program.
 #include <gtest/gtest.h>
 
-#include <qivplatform/ui_testing.h>
-#include <qivplatform/winsock_testing.h>
+#include <qivtesting/winsock.h>
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -20,50 +19,28 @@
 #include <optional>
 #include <string>
 
-#include "box_answerer.h"
 #include "framework.h"
+#include "gui_harness.h"
 #include "qirTesterDlg.h"
 #include "station_server.h"
 #include "TcpClient.h"
 
 namespace {
 
+using qivtest::BoxSeen;
+using qivtest::CaseName;
+using qivtest::Control;
+using qivtest::OwnDisabled;
+using qivtest::RunDialog;
+using qivtest::Text;
+using qivtest::Type;
+using qivtest::Window;
 using qivtest::ReplyEnd;
 using qivtest::StationScript;
 using qivtest::StationServer;
 
 const char kRequest[] = "{\"cmd\":\"list\",\"x\":1}";  // 20 bytes
 const char kEarlier[] = "earlier reply";
-
-CString Text(CWnd& dlg, int id)
-{
-    CString s;
-    dlg.GetDlgItem(id)->GetWindowText(s);
-    return s;
-}
-
-QWidget* Widget(CWnd& dlg, int id)
-{
-    return qivui::testing::WidgetFromHandle(dlg.GetDlgItem(id)->m_hWnd);
-}
-
-// A window's own disabled state, as the layer sets it (Qt's isEnabled also
-// follows the parent's).
-bool OwnDisabled(QWidget* w)
-{
-    return w->testAttribute(Qt::WA_ForceDisabled);
-}
-
-// Runs the dialog modally with body once it is up; ends it afterwards.
-void RunDialog(CqirTesterDlg& dlg, const std::function<void()>& body)
-{
-    QTimer::singleShot(0, [&] {
-        EXPECT_TRUE(QTest::qWaitForWindowActive(qivui::testing::WidgetFromHandle(dlg.m_hWnd)));
-        body();
-        dlg.EndDialog(IDCANCEL);
-    });
-    dlg.DoModal();
-}
 
 void Fill(CqirTesterDlg& dlg, const CString& send, const CString& ip, const CString& port)
 {
@@ -81,42 +58,27 @@ CString PortText(uint16_t port)
 
 void ClickSend(CqirTesterDlg& dlg)
 {
-    QTest::mouseClick(Widget(dlg, IDC_BUTTON_SEND), Qt::LeftButton);
+    QTest::mouseClick(Control(dlg, IDC_BUTTON_SEND), Qt::LeftButton);
 }
 
-// What a message box showed while it was up, answered with its one button.
-struct BoxSeen {
-    bool shown = false;
-    QString caption;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    int buttons = 0;
-    bool dialogDisabled = false;
-    bool sendButtonDisabled = false;
+// A box seen while it was up, with the send button's own state then.
+struct SendBoxSeen {
+    std::shared_ptr<BoxSeen> box;
+    std::shared_ptr<bool> sendButtonDisabled;
+    BoxSeen* operator->() const { return box.get(); }
 };
 
-std::shared_ptr<BoxSeen> AnswerNextBox(CqirTesterDlg& dlg)
+SendBoxSeen AnswerNextBox(CqirTesterDlg& dlg)
 {
-    auto seen = std::make_shared<BoxSeen>();
-    QPointer<QWidget> window = qivui::testing::WidgetFromHandle(dlg.m_hWnd);
-    QPointer<QWidget> button = Widget(dlg, IDC_BUTTON_SEND);
-    qivtest::AnswerModalBox(
-        [=](QMessageBox& box) {
-            seen->shown = true;
-            seen->caption = box.windowTitle();
-            seen->text = box.text();
-            seen->icon = box.icon();
-            seen->buttons = static_cast<int>(box.buttons().size());
-            seen->dialogDisabled = window && !window->isEnabled();
-            seen->sendButtonDisabled = button && OwnDisabled(button);
-        },
-        10000);
-    return seen;
+    auto sendButtonDisabled = std::make_shared<bool>(false);
+    QPointer<QWidget> button = Control(dlg, IDC_BUTTON_SEND);
+    auto box = qivtest::AnswerNextBox(Window(dlg), [=] { *sendButtonDisabled = button && OwnDisabled(button); });
+    return {box, sendButtonDisabled};
 }
 
 // Every exchange ends the socket library it started; bounds lowered by a
 // test are restored.
-class SendButton : public testing::Test {
+class SendButton : public qivtest::DialogTest {
 protected:
     void SetUp() override
     {
@@ -126,20 +88,13 @@ protected:
     void TearDown() override
     {
         g_tcpReplyLimits = m_limits;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << "a window is left open";
+        qivtest::DialogTest::TearDown();
         EXPECT_EQ(m_starts, qivws::testing::StartCount());
     }
 
     int m_starts = 0;
     TcpReplyLimits m_limits{};
 };
-
-template <class Case>
-std::string CaseName(const testing::TestParamInfo<Case>& info)
-{
-    return info.param.name;
-}
 
 // --- How one exchange ends ------------------------------------------------
 
@@ -267,7 +222,7 @@ TEST_F(SendButton, ButtonIsDisabledWhileTheExchangeRuns)
     script.onRequest = [&] { disabledOnRequest = button && OwnDisabled(button) ? 1 : 0; };
     StationServer server(script);
     RunDialog(dlg, [&] {
-        button = Widget(dlg, IDC_BUTTON_SEND);
+        button = Control(dlg, IDC_BUTTON_SEND);
         Fill(dlg, kRequest, "127.0.0.1", PortText(server.Port()));
         ClickSend(dlg);
         EXPECT_EQ(Text(dlg, IDC_EDIT_REPLY), "done");
@@ -286,7 +241,7 @@ TEST_F(SendButton, EnterOnTheSendButtonCanBeRepeated)
     StationServer server(qivtest::Reply("ok"), 2);
     CqirTesterDlg dlg;
     RunDialog(dlg, [&] {
-        QWidget* button = Widget(dlg, IDC_BUTTON_SEND);
+        QWidget* button = Control(dlg, IDC_BUTTON_SEND);
         Fill(dlg, kRequest, "127.0.0.1", PortText(server.Port()));
         button->setFocus();
         QTest::keyClick(button, Qt::Key_Return);
@@ -303,7 +258,7 @@ TEST_F(SendButton, EnterOnTheSendButtonCanBeRepeated)
         dlg.GetDlgItem(IDC_EDIT_REPLY)->SetWindowText("");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         EXPECT_EQ(Text(dlg, IDC_EDIT_REPLY), "ok");
-        EXPECT_TRUE(qivui::testing::WidgetFromHandle(dlg.m_hWnd)->isVisible());
+        EXPECT_TRUE(Window(dlg)->isVisible());
     });
     EXPECT_TRUE(server.WaitServed(5000));
     EXPECT_EQ(server.Served().size(), 2u);
@@ -338,18 +293,6 @@ TEST_F(SendButton, EachRequestReplacesTheFormerReply)
     });
 }
 
-// Typing any character, as the keyboard delivers it (QTest's own typing
-// takes Latin-1 only).
-void TypeText(QWidget* w, const QString& text)
-{
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &release);
-    }
-}
-
 // What the operator types goes out byte for byte: code page 936 text, line
 // breaks as CR LF pairs, the comment and the text after the value included.
 TEST_F(SendButton, TypedRequestGoesOutAsTyped)
@@ -358,19 +301,19 @@ TEST_F(SendButton, TypedRequestGoesOutAsTyped)
     CqirTesterDlg dlg;
     RunDialog(dlg, [&] {
         Fill(dlg, "", "127.0.0.1", PortText(server.Port()));
-        QWidget* send = Widget(dlg, IDC_EDIT_SEND);
+        QWidget* send = Control(dlg, IDC_EDIT_SEND);
         send->setFocus();
         QTest::keyClicks(send, "{");
         QTest::keyClick(send, Qt::Key_Return);
         QTest::keyClicks(send, "\"cmd\": \"list\", \"note\": \"");
-        TypeText(send, QStringLiteral("中文"));
+        Type(send, QStringLiteral("中文"));
         QTest::keyClicks(send, "\"");
         QTest::keyClick(send, Qt::Key_Return);
         QTest::keyClicks(send, "} // all");
         QTest::keyClick(send, Qt::Key_Return);
         QTest::keyClicks(send, "tail");
-        Widget(dlg, IDC_BUTTON_SEND)->setFocus();
-        QTest::keyClick(Widget(dlg, IDC_BUTTON_SEND), Qt::Key_Return);
+        Control(dlg, IDC_BUTTON_SEND)->setFocus();
+        QTest::keyClick(Control(dlg, IDC_BUTTON_SEND), Qt::Key_Return);
         EXPECT_EQ(Text(dlg, IDC_EDIT_REPLY), "{\"r\":0}\r\n");
     });
     ASSERT_TRUE(server.WaitServed());
@@ -412,7 +355,7 @@ TEST_P(FailedChecks, ShowTheirBoxAndSendNothing)
     const CheckCase& c = GetParam();
     StationServer server(qivtest::Reply("ok"));
     CqirTesterDlg dlg;
-    std::shared_ptr<BoxSeen> box;
+    SendBoxSeen box;
     RunDialog(dlg, [&] {
         Fill(dlg, CString(c.send), c.ip, c.port ? PortText(server.Port()) : CString());
         dlg.GetDlgItem(IDC_EDIT_REPLY)->SetWindowText(kEarlier);
@@ -422,19 +365,19 @@ TEST_P(FailedChecks, ShowTheirBoxAndSendNothing)
         EXPECT_EQ(Text(dlg, IDC_EDIT_REPLY), kEarlier);
         EXPECT_EQ(Text(dlg, IDC_EDIT_SEND).str(), c.send);
         EXPECT_TRUE(dlg.m_btnSend.IsWindowEnabled());
-        EXPECT_TRUE(qivui::testing::WidgetFromHandle(dlg.m_hWnd)->isEnabled());
+        EXPECT_TRUE(Window(dlg)->isEnabled());
 
         Fill(dlg, kRequest, "127.0.0.1", PortText(server.Port()));
         ClickSend(dlg);
         EXPECT_EQ(Text(dlg, IDC_EDIT_REPLY), "ok");
     });
-    ASSERT_TRUE(box && box->shown);
+    ASSERT_TRUE(box.box && box->shown);
     EXPECT_EQ(box->text, c.box);
     EXPECT_EQ(box->caption, QString::fromLocal8Bit(AfxGetAppName()));
     EXPECT_EQ(box->icon, QMessageBox::NoIcon);
     EXPECT_EQ(box->buttons, 1);
-    EXPECT_TRUE(box->dialogDisabled);
-    EXPECT_TRUE(box->sendButtonDisabled);
+    EXPECT_TRUE(box->ownerDisabled);
+    EXPECT_TRUE(*box.sendButtonDisabled);
     ASSERT_TRUE(server.WaitServed());
     EXPECT_EQ(server.Served().at(0).received, kRequest);
 }

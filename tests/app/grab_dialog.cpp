@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <cstdio>
 
-#include <qivplatform/ui_testing.h>
+#include <qivtesting/ui.h>
 
 #include "framework.h"
 #include "qirTesterDlg.h"

@@ -1,5 +1,7 @@
-// Runs of the real qirTester executable, in this test program's network
-// namespace, with the layer's automation log answering every box and dialog.
+// Runs of qirTester's test build (the program's libraries plus the file that
+// installs the test hooks), in this test program's network namespace, with
+// the automation log answering every box and dialog. The log and the file
+// names are UTF-8.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -84,10 +86,10 @@ struct StartCase {
     std::vector<std::string> stderrHas;
 };
 
-const char kSocketBox[] = "messagebox\tqirTester\tWindows 套接字初始化失败。\texclamation\tok";
-const char kDialog[] = "dialog\tqivTester\t102";
-const char kTrace1[] = "警告: 对话框创建失败，应用程序将意外终止。\n";
-const char kTrace2[] = "警告: 如果您在对话框上使用 MFC 控件，则无法 #define _AFX_NO_MFC_CONTROLS_IN_DIALOGS。\n";
+const char kSocketBox[] = u8"messagebox\tqirTester\tWindows 套接字初始化失败。\texclamation\t确定";
+const char kDialog[] = u8"dialog\tqivTester\t102";
+const char kTrace1[] = u8"警告: 对话框创建失败，应用程序将意外终止。\n";
+const char kTrace2[] = u8"警告: 如果您在对话框上使用 MFC 控件，则无法 #define _AFX_NO_MFC_CONTROLS_IN_DIALOGS。\n";
 
 void PrintTo(const StartCase& c, std::ostream* os)
 {
@@ -126,10 +128,20 @@ INSTANTIATE_TEST_SUITE_P(
         StartCase{"RenamedCopyNamesTheCaption",
                   {"QIV_TEST_FAIL_WSASTARTUP=1"},
                   {},
-                  "测试器.exe",
-                  {"messagebox\t测试器\tWindows 套接字初始化失败。\texclamation\tok"},
+                  u8"测试器.exe",
+                  {u8"messagebox\t测试器\tWindows 套接字初始化失败。\texclamation\t确定"},
                   {}},
         StartCase{"DialogCannotBeCreated", {"QIV_TEST_FAIL_DIALOG=1"}, {}, nullptr, {}, {kTrace1, kTrace2}}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+
+// The program users run reads none of the test build's variables: their
+// names are nowhere in its file.
+TEST(ShippedQirTester, HoldsNoTestVariableName)
+{
+    const std::string exe = ReadFile(QIRTESTER_SHIPPED_EXE);
+    ASSERT_FALSE(exe.empty());
+    for (const char* name : {"QIV_TEST_", "QIV_UI_AUTOMATION"})
+        EXPECT_EQ(exe.find(name), std::string::npos) << name;
+}
 
 }  // namespace
