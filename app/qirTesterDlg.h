@@ -39,6 +39,9 @@ public:
 
 	afx_msg void OnBnClickedOk();
 	afx_msg void OnBnClickedSend();
+	afx_msg void OnBnClickedMount();
+	afx_msg void OnBnClickedUnmount();
+	afx_msg void OnBnClickedSearch();
 
 	// The exchange of every request once its checks have passed; enables btn at its end.
 	void RunExchange(CButton& btn);

@@ -1,16 +1,44 @@
+// device_set.cpp: reading and parsing the simulated device set, the file
+// named by QIV_DEVICE_SET (format: installer/simulated-devices.md).
 #include "device_set.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 namespace qivsetupapi {
 namespace {
 
 const char kDeviceSetVariable[] = "QIV_DEVICE_SET";
+
+// 1 GiB: a set of a million devices takes about 96 MB.
+constexpr off_t kMaxDeviceSetBytes = off_t(1) << 30;
+
+// At most a short piece of the file's text, every byte outside printable
+// ASCII as \xHH: a message stays one short line whatever the file holds.
+std::string Excerpt(std::string_view s)
+{
+    constexpr size_t kMaxBytes = 40;
+    std::string out;
+    for (size_t i = 0; i < s.size() && i < kMaxBytes; ++i) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    if (s.size() > kMaxBytes)
+        out += "...";
+    return out;
+}
 
 int HexDigit(char c)
 {
@@ -138,7 +166,7 @@ bool SplitWords(std::string_view line, std::vector<std::string>& words, std::str
                     break;
                 }
                 default:
-                    error = std::string("unknown escape \\") + e;
+                    error = "unknown escape \\" + Excerpt(std::string_view(&e, 1));
                     return false;
                 }
             }
@@ -170,7 +198,7 @@ bool ParseDevice(const std::vector<std::string>& words, SimulatedDevice& d, std:
         const std::string& word = words[w];
         size_t eq = word.find('=');
         if (eq == std::string::npos) {
-            error = "field without '=': " + word;
+            error = "field without '=': " + Excerpt(word);
             return false;
         }
         std::string key = word.substr(0, eq);
@@ -208,7 +236,7 @@ bool ParseDevice(const std::vector<std::string>& words, SimulatedDevice& d, std:
                 return false;
             }
         } else {
-            error = "unknown field " + key;
+            error = "unknown field " + Excerpt(key);
             return false;
         }
     }
@@ -247,7 +275,7 @@ bool ParseDeviceSet(std::string_view text, DeviceSetDescription& out, std::strin
                 why = words[0] + " wants one non-zero error code";
         } else if (ok) {
             ok = false;
-            why = "unknown line " + words[0];
+            why = "unknown line " + Excerpt(words[0]);
         }
         if (!ok) {
             error = "line " + std::to_string(lineNo) + ": " + why;
@@ -257,21 +285,71 @@ bool ParseDeviceSet(std::string_view text, DeviceSetDescription& out, std::strin
     return true;
 }
 
+namespace {
+
+// Reads the whole file into text; 0, or the code with which the opening
+// fails. Nothing is read from what is not a regular file: /dev/zero would
+// never end and a directory would read as an empty set. The opening does not
+// block, so a FIFO without a writer is refused as well instead of hanging.
+DWORD ReadDeviceSetFile(const char* path, std::string& text)
+{
+    int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        std::fprintf(stderr, "%s: cannot read %s: %s\n", kDeviceSetVariable, path, std::strerror(errno));
+        return ERROR_FILE_NOT_FOUND;
+    }
+    struct stat st {};
+    DWORD result = 0;
+    if (fstat(fd, &st) != 0) {
+        std::fprintf(stderr, "%s: cannot read %s: %s\n", kDeviceSetVariable, path, std::strerror(errno));
+        result = ERROR_FILE_NOT_FOUND;
+    } else if (!S_ISREG(st.st_mode)) {
+        std::fprintf(stderr, "%s: %s is not a regular file\n", kDeviceSetVariable, path);
+        result = ERROR_BAD_FILE_TYPE;
+    } else if (st.st_size > kMaxDeviceSetBytes) {
+        result = ERROR_FILE_TOO_LARGE;
+    } else {
+        text.reserve(static_cast<size_t>(st.st_size));
+        // The file may grow while it is read: the bound holds for what is read.
+        char buf[64 * 1024];
+        for (;;) {
+            ssize_t n = read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                std::fprintf(stderr, "%s: cannot read %s: %s\n", kDeviceSetVariable, path, std::strerror(errno));
+                result = ERROR_FILE_NOT_FOUND;
+                break;
+            }
+            if (n == 0)
+                break;
+            if (text.size() + static_cast<size_t>(n) > static_cast<size_t>(kMaxDeviceSetBytes)) {
+                result = ERROR_FILE_TOO_LARGE;
+                break;
+            }
+            text.append(buf, static_cast<size_t>(n));
+        }
+    }
+    if (result == ERROR_FILE_TOO_LARGE)
+        std::fprintf(stderr, "%s: %s is larger than %lld bytes\n", kDeviceSetVariable, path,
+                     static_cast<long long>(kMaxDeviceSetBytes));
+    close(fd);
+    return result;
+}
+
+}  // namespace
+
 DWORD LoadDeviceSet(DeviceSetDescription& out)
 {
     out = DeviceSetDescription{};
     const char* path = std::getenv(kDeviceSetVariable);
     if (!path)
         return 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "%s: cannot read %s: %s\n", kDeviceSetVariable, path, std::strerror(errno));
-        return ERROR_FILE_NOT_FOUND;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
+    std::string text;
+    if (DWORD error = ReadDeviceSetFile(path, text))
+        return error;
     std::string error;
-    if (!ParseDeviceSet(text.str(), out, error)) {
+    if (!ParseDeviceSet(text, out, error)) {
         std::fprintf(stderr, "%s: %s: %s\n", kDeviceSetVariable, path, error.c_str());
         return ERROR_INVALID_DATA;
     }

@@ -513,18 +513,6 @@ TEST_F(MainDialog, EnterOrClickOnAButtonPressesItAndKeepsTheDialog)
                                              IDC_BUTTON_SEARCH}));
 }
 
-TEST_F(MainDialog, ButtonsWithoutHandlersDoNothing)
-{
-    CqirTesterDlg dlg;
-    INT_PTR r = RunDialog(dlg, [&] {
-        // The send button has its handler (see exchange_tests.cpp).
-        for (int id : {IDC_BUTTON_MOUNT, IDC_BUTTON_UNMOUNT, IDC_BUTTON_SEARCH})
-            QTest::mouseClick(Control(dlg, id), Qt::LeftButton);
-        EXPECT_TRUE(Window(dlg)->isVisible());
-    });
-    EXPECT_EQ(r, kLeftOpen);
-}
-
 TEST_F(MainDialog, CloseBoxEndsWithCancelWithoutReading)
 {
     CqirTesterDlg dlg;

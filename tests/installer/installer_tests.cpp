@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -73,24 +77,19 @@ private:
     std::string m_path;
 };
 
-// Runs the installer with the given device set (none: the variable unset),
-// standard output going to a file or, with viaPipe, to a pipe; standard input
-// is stdinFd, or /dev/null when it is -1.
-RunResult RunInstaller(const std::optional<std::string>& deviceSet, const std::vector<std::string>& args = {},
-                 bool viaPipe = false, int stdinFd = -1)
+// A run that has not ended by then is killed and fails the test.
+constexpr int kRunTimeoutMs = 20000;
+
+// Runs the installer with QIV_DEVICE_SET naming setPath (none: the variable
+// unset), its files in dir, standard output going to a file or, with viaPipe,
+// to a pipe; standard input is stdinFd, or /dev/null when it is -1.
+RunResult RunInstallerIn(const TempDir& dir, const std::optional<std::string>& setPath,
+                         const std::vector<std::string>& args, bool viaPipe, int stdinFd)
 {
     RunResult run;
-    TempDir dir;
-    if (dir.Path().empty()) {
-        ADD_FAILURE() << "no temporary directory";
-        return run;
-    }
-    const std::string setPath = dir.Path() + "/devices.txt";
     const std::string logPath = dir.Path() + "/calls.log";
     const std::string outPath = dir.Path() + "/out";
     const std::string errPath = dir.Path() + "/err";
-    if (deviceSet)
-        std::ofstream(setPath, std::ios::binary) << *deviceSet;
 
     int pipeFds[2] = {-1, -1};
     if (viaPipe && pipe(pipeFds) != 0) {
@@ -106,8 +105,8 @@ RunResult RunInstaller(const std::optional<std::string>& deviceSet, const std::v
 
     pid_t pid = fork();
     if (pid == 0) {
-        if (deviceSet)
-            setenv("QIV_DEVICE_SET", setPath.c_str(), 1);
+        if (setPath)
+            setenv("QIV_DEVICE_SET", setPath->c_str(), 1);
         else
             unsetenv("QIV_DEVICE_SET");
         setenv("QIV_SETUPAPI_LOG", logPath.c_str(), 1);
@@ -141,7 +140,17 @@ RunResult RunInstaller(const std::optional<std::string>& deviceSet, const std::v
         close(pipeFds[0]);
     }
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    bool ended = false;
+    for (int waitedMs = 0; !ended && waitedMs < kRunTimeoutMs; waitedMs += 10) {
+        pid_t r = waitpid(pid, &status, WNOHANG);
+        ended = r == pid || (r < 0 && errno != EINTR);
+        if (!ended)
+            usleep(10 * 1000);
+    }
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        ADD_FAILURE() << "the installer did not end within " << kRunTimeoutMs << " ms";
     }
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     if (!viaPipe)
@@ -149,6 +158,24 @@ RunResult RunInstaller(const std::optional<std::string>& deviceSet, const std::v
     run.err = ReadFile(errPath);
     run.calls = Lines(ReadFile(logPath));
     return run;
+}
+
+// Runs the installer over a device-set file with the given text (none: the
+// variable unset).
+RunResult RunInstaller(const std::optional<std::string>& deviceSet, const std::vector<std::string>& args = {},
+                       bool viaPipe = false, int stdinFd = -1)
+{
+    TempDir dir;
+    if (dir.Path().empty()) {
+        ADD_FAILURE() << "no temporary directory";
+        return {};
+    }
+    std::optional<std::string> setPath;
+    if (deviceSet) {
+        setPath = dir.Path() + "/devices.txt";
+        std::ofstream(*setPath, std::ios::binary) << *deviceSet;
+    }
+    return RunInstallerIn(dir, setPath, args, viaPipe, stdinFd);
 }
 
 // The devices (by position) the installer tried to install a driver on.
@@ -347,5 +374,77 @@ TEST(InstallerInput, StandardInputIsNotRead)
     EXPECT_EQ(run.out, kInstallFailed5);
     EXPECT_EQ(run.exitCode, 0);
 }
+
+// --- Device-set files that are not device sets ---------------------------
+
+struct BadFileCase {
+    const char* name;
+    // Makes the thing QIV_DEVICE_SET names, inside dir; gives its path.
+    std::function<std::string(const std::string& dir)> make;
+    int exitCode;  // the opening's error code (its low 8 bits)
+};
+
+void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
+
+std::string WriteSet(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+const std::string kLongWord(16 * 1024 * 1024, 'w');
+
+const BadFileCase kBadFileCases[] = {
+    // Not a regular file: ERROR_BAD_FILE_TYPE (222), and nothing is read.
+    {"Directory", [](const std::string& dir) { return dir; }, 222},
+    {"FifoWithoutWriter",
+     [](const std::string& dir) {
+         std::string path = dir + "/fifo";
+         EXPECT_EQ(mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
+         return path;
+     },
+     222},
+    {"DevZero", [](const std::string&) { return std::string("/dev/zero"); }, 222},
+    // Over 1 GiB: ERROR_FILE_TOO_LARGE (223); a sparse file, so the bound is
+    // decided before anything is read.
+    {"LargerThanTheBound",
+     [](const std::string& dir) {
+         std::string path = WriteSet(dir + "/big.txt", "device\n");
+         EXPECT_EQ(truncate(path.c_str(), (off_t(1) << 30) + 1), 0) << std::strerror(errno);
+         return path;
+     },
+     223},
+    // Text that does not parse: ERROR_INVALID_DATA (13).
+    {"LongUnknownLine", [](const std::string& dir) { return WriteSet(dir + "/set.txt", kLongWord + "\n"); }, 13},
+    // Its escapes give a control byte and a line feed, which the message
+    // must not carry as they are.
+    {"LongFieldWithoutValue",
+     [](const std::string& dir) { return WriteSet(dir + "/set.txt", "device \"\\x1b\\n\"" + kLongWord + "\n"); }, 13},
+    {"LongUnknownField",
+     [](const std::string& dir) { return WriteSet(dir + "/set.txt", "device " + kLongWord + "=1\n"); }, 13},
+};
+
+class BadDeviceSetFile : public ::testing::TestWithParam<BadFileCase> {};
+
+// The opening fails: nothing on standard output, the code as exit status,
+// one short line on standard error, and no walk.
+TEST_P(BadDeviceSetFile, FailsTheOpeningWithOneShortLine)
+{
+    const BadFileCase& c = GetParam();
+    TempDir dir;
+    ASSERT_FALSE(dir.Path().empty());
+    const std::string path = c.make(dir.Path());
+    RunResult run = RunInstallerIn(dir, path, {}, false, -1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    ASSERT_EQ(run.calls.size(), 1u);
+    EXPECT_EQ(run.calls[0].rfind("SetupDiGetClassDevsA ", 0), 0u) << run.calls[0];
+    EXPECT_LT(run.err.size(), 200 + path.size()) << run.err.substr(0, 200);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err.substr(0, 200);
+    EXPECT_EQ(run.err.rfind("QIV_DEVICE_SET: ", 0), 0u) << run.err.substr(0, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Installer, BadDeviceSetFile, ::testing::ValuesIn(kBadFileCases),
+                         [](const ::testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
