@@ -3,11 +3,10 @@
 // layer keeps the count itself.
 #include <winsock2.h>
 
-#include <qivplatform/winsock_testing.h>
-
 #include <cstring>
 #include <mutex>
 
+#include "seams.h"
 #include "state.h"
 
 namespace qivws {
@@ -15,7 +14,7 @@ namespace {
 
 std::mutex g_mutex;
 int g_starts = 0;
-int g_failNext = 0;
+seams::StartupFault g_startupFault = nullptr;
 
 thread_local int t_lastError = 0;
 
@@ -32,9 +31,9 @@ int WSAStartup(WORD wVersionRequested, LPWSADATA lpWSAData)
     if (lpWSAData == nullptr)
         return WSAEFAULT;
     std::lock_guard<std::mutex> lock(g_mutex);
-    if (g_failNext > 0) {
-        --g_failNext;
-        return WSASYSNOTREADY;
+    if (g_startupFault != nullptr) {
+        if (int error = g_startupFault())
+            return error;
     }
     std::memset(lpWSAData, 0, sizeof(*lpWSAData));
     lpWSAData->wHighVersion = MAKEWORD(2, 2);
@@ -78,7 +77,13 @@ int Fail(int wsaError)
 
 }  // namespace detail
 
-namespace testing {
+namespace seams {
+
+void SetStartupFault(StartupFault fault)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_startupFault = fault;
+}
 
 int StartCount()
 {
@@ -86,11 +91,5 @@ int StartCount()
     return g_starts;
 }
 
-void FailNextStartups(int n)
-{
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_failNext = n;
-}
-
-}  // namespace testing
+}  // namespace seams
 }  // namespace qivws

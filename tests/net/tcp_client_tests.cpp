@@ -2,7 +2,8 @@
 // the diagnostic lines, in order, for each way an exchange can go.
 #include "TcpClient.h"
 
-#include <qivplatform/winsock_testing.h>
+#include <qivtesting/tcp_reply_limits.h>
+#include <qivtesting/winsock.h>
 
 #include <gtest/gtest.h>
 
