@@ -16,8 +16,6 @@ std::mutex g_mutex;
 int g_starts = 0;
 seams::StartupFault g_startupFault = nullptr;
 
-thread_local int t_lastError = 0;
-
 bool Supported(WORD version)
 {
     return version == MAKEWORD(2, 2) || version == MAKEWORD(1, 1);
@@ -57,9 +55,10 @@ int WSACleanup()
     return 0;
 }
 
-int WSAGetLastError() { return t_lastError; }
+// One slot with GetLastError, as on Windows (platform/crt/lasterror.cpp).
+int WSAGetLastError() { return static_cast<int>(GetLastError()); }
 
-void WSASetLastError(int iError) { t_lastError = iError; }
+void WSASetLastError(int iError) { SetLastError(static_cast<DWORD>(iError)); }
 
 namespace detail {
 
@@ -71,7 +70,7 @@ bool Started()
 
 int Fail(int wsaError)
 {
-    t_lastError = wsaError;
+    WSASetLastError(wsaError);
     return SOCKET_ERROR;
 }
 

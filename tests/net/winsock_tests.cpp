@@ -217,6 +217,12 @@ TEST_F(WinsockTest, ErrorsComeAsWindowsCodes)
         EXPECT_EQ(WSAENOTSOCK, WSAGetLastError());
     }).join();
     EXPECT_EQ(0, WSAGetLastError());
+
+    // It is the thread's one last-error slot, shared with GetLastError.
+    closesocket(INVALID_SOCKET);
+    EXPECT_EQ(static_cast<DWORD>(WSAENOTSOCK), GetLastError());
+    SetLastError(1234);
+    EXPECT_EQ(1234, WSAGetLastError());
 }
 
 TEST(WinsockAddress, InetAddrReadsDottedFormsOnly)
