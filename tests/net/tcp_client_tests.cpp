@@ -226,9 +226,11 @@ TEST_F(TcpClientTest, SendOnAResetConnectionFailsWithoutEndingTheProcess)
     client.InitWinSock();
     client.CreateSocket();
     ASSERT_TRUE(client.Connect("127.0.0.1", server.Port()));
-    ASSERT_TRUE(server.WaitServed(5000));
     CString text(kRequest);
-    bool sent = true;
+    // The server resets once the first request is there.
+    bool sent = client.SendData(text);
+    EXPECT_TRUE(sent);
+    ASSERT_TRUE(server.WaitServed(5000));
     // The first send after a reset may still be taken; a later one fails.
     for (int i = 0; i < 50 && sent; ++i) {
         sent = client.SendData(text);
