@@ -1,12 +1,12 @@
 #include "TcpClient.h"
 
+#include "TcpReplyLimits.h"
+
 #include <comutil.h>
 
 #include <chrono>
 #include <stdio.h>
 #include <string.h>
-
-TcpReplyLimits g_tcpReplyLimits = {16u * 1024u * 1024u, 120000};
 
 namespace {
 
@@ -74,8 +74,9 @@ bool CTcpClient::ReceiveData(CString& data)
     int used = 0;  // bytes of buf the last receive wrote; the rest is still zero
     CString part;
     size_t received = 0;
+    const TcpReplyLimits limits = GetTcpReplyLimits();
     const std::chrono::steady_clock::time_point deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(g_tcpReplyLimits.maxMilliseconds);
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(limits.maxMilliseconds);
     for (;;) {
         // The whole reply must end by the deadline: once it is nearer than
         // the socket's own wait, the next receive waits only what is left,
@@ -101,7 +102,7 @@ bool CTcpClient::ReceiveData(CString& data)
             break;
         used = n;
         received += (size_t)n;
-        if (received > g_tcpReplyLimits.maxBytes)
+        if (received > limits.maxBytes)
             break;
         // The reply is text: a zero byte ends this chunk's part of it.
         part.Format("%s", buf);

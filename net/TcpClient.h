@@ -6,17 +6,6 @@
 
 #include <afxstr.h>
 
-#include <cstddef>
-
-// Bounds on one reply, counted from the start of ReceiveData. A server that
-// keeps sending past either one ends the exchange like a failed receive.
-// Process-wide so that tests can lower them.
-struct TcpReplyLimits {
-    size_t maxBytes;      // bytes received
-    DWORD maxMilliseconds;
-};
-extern TcpReplyLimits g_tcpReplyLimits;
-
 class CTcpClient {
 public:
     CTcpClient();

@@ -44,46 +44,32 @@ done
 ok "imports the five SetupAPI calls from SETUPAPI.dll and DiInstallDevice from newdev.dll"
 
 # --- resources ---------------------------------------------------------------
-u32() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' \n'; }
-u16() { od -An -tu2 -j "$2" -N2 "$1" | tr -d ' \n'; }
+# Read by windres, as resource script text: each resource a line "NAME TYPE
+# ..." and its bytes between BEGIN and END.
+res_script() { "$prefix-windres" --input-format="$1" --output-format=rc -i "$2"; }
+res_data() { sed -n '/^BEGIN$/,/^END$/p'; }
 
-# Walks a .res file: prints "type name language offset size" for each entry
-# (the leading empty entry left out); a type or name given as a string shows
-# as "str".
-res_entries() {
-  local f=$1 off=0 total
-  total=$(stat -c %s "$f")
-  while [ "$off" -lt "$total" ]; do
-    local size hsize type name p lang
-    size=$(u32 "$f" "$off"); hsize=$(u32 "$f" $((off + 4)))
-    [ -n "$hsize" ] && [ "$hsize" -ge 32 ] || { echo "bad"; return; }
-    p=$((off + 8))
-    if [ "$(u16 "$f" "$p")" = 65535 ]; then type=$(u16 "$f" $((p + 2))); p=$((p + 4))
-    else type=str; while [ "$p" -lt "$total" ] && [ "$(u16 "$f" "$p")" != 0 ]; do p=$((p + 2)); done; p=$((p + 2)); fi
-    if [ "$(u16 "$f" "$p")" = 65535 ]; then name=$(u16 "$f" $((p + 2))); p=$((p + 4))
-    else name=str; while [ "$p" -lt "$total" ] && [ "$(u16 "$f" "$p")" != 0 ]; do p=$((p + 2)); done; p=$((p + 2)); fi
-    p=$(( (p + 3) / 4 * 4 ))
-    lang=$(u16 "$f" $((p + 6)))
-    if ! [ "$size" = 0 ] || ! [ "$type" = 0 ]; then echo "$type $name $lang $((off + hsize)) $size"; fi
-    off=$(( (off + hsize + size + 3) / 4 * 4 ))
-  done
-}
+# The bytes of the manifest file alone as a resource, to compare with.
+printf '1 24 "%s"\n' "$(basename "$manifest")" >"$work/manifest.rc"
+"$prefix-windres" --input-format=rc --output-format=res --include-dir "$(dirname "$manifest")" \
+  -i "$work/manifest.rc" -o "$work/manifest.res" || fail "windres cannot compile $manifest alone"
+res_script res "$work/manifest.res" | res_data >"$work/manifest.data"
+[ -s "$work/manifest.data" ] || fail "windres shows no bytes for $manifest"
 
 # Exactly one resource, the manifest 24/1, holding the manifest file's bytes.
 check_res() {
-  local f=$1 what=$2 entries
-  entries=$(res_entries "$f")
-  [ "$(printf '%s\n' "$entries" | grep -c .)" = 1 ] || fail "$what holds other resources than the manifest: $entries"
-  set -- $entries
-  [ "$1 $2" = "24 1" ] || fail "$what: the one resource is $1/$2, not the manifest 24/1"
-  tail -c +$(($4 + 1)) "$f" | head -c "$5" | cmp -s - "$manifest" || fail "$what: manifest bytes differ from $manifest"
+  local format=$1 f=$2 what=$3 script ids
+  script=$(res_script "$format" "$f") || fail "windres cannot read $what"
+  ids=$(printf '%s\n' "$script" | awk '/^BEGIN$/ { print head } { split($0, w, " "); head = w[2] "/" w[1] }')
+  [ "$(printf '%s\n' "$ids" | grep -c .)" = 1 ] || fail "$what holds other resources than the manifest: $(echo $ids)"
+  [ "$ids" = "24/1" ] || fail "$what: the one resource is $ids, not the manifest 24/1"
+  printf '%s\n' "$script" | res_data | cmp -s - "$work/manifest.data" || fail "$what: manifest bytes differ from $manifest"
 }
 
-check_res "$res" "$res"
-# What the linked program carries: the resources read back out of the exe,
-# so nothing the toolchain added goes unseen.
-"$prefix-windres" --input-format=coff --output-format=res -i "$exe" -o "$work/exe.res"
-check_res "$work/exe.res" "$exe"
+check_res res "$res" "$res"
+# What the linked program carries, read out of the exe, so nothing the
+# toolchain added goes unseen.
+check_res coff "$exe" "$exe"
 [ "$(grep -c 'Entry: ID:' "$headers")" = 3 ] || fail "the exe's resource directory has more than one entry"
 ok "exactly one resource, the manifest 24/1, in the .res and in the exe"
 

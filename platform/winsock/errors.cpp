@@ -51,6 +51,10 @@ int FromErrno(int err)
     case ECONNREFUSED: return WSAECONNREFUSED;
     case EHOSTDOWN:
     case EHOSTUNREACH: return WSAEHOSTUNREACH;
+    // Every other errno (EPERM, EIO, ENOSPC, ...) has no Windows Sockets
+    // code. It comes as WSAEINVAL, Windows' code for a call that cannot be
+    // carried out as asked: the caller still sees a failure, and no code
+    // names a cause (a reset, a time-out) that was not there.
     default: return WSAEINVAL;
     }
 }

@@ -14,10 +14,10 @@ namespace {
 using detail::Fail;
 using detail::FailErrno;
 
-// Common entry check of the calls on a handle: started, and a handle in a
-// descriptor's range (the handle is the descriptor). Returns false with the
-// last error set.
-bool Enter(SOCKET s, int* fd)
+// The descriptor behind handle s (the handle is the descriptor), for a call
+// on it. False, with the last error set, while the library is not started
+// or when s cannot be a descriptor.
+bool DescriptorOf(SOCKET s, int* fd)
 {
     if (!detail::Started()) {
         Fail(WSANOTINITIALISED);
@@ -62,8 +62,10 @@ bool ReadAddress(const sockaddr* name, int namelen, Peer* peer)
     return true;
 }
 
-int Result(int r) { return r < 0 ? FailErrno() : r; }
-int Count(long n) { return n < 0 ? FailErrno() : static_cast<int>(n); }
+// What a call returns for a native result: the result itself, or on failure
+// SOCKET_ERROR with the last error mapped from errno.
+int ZeroOrError(int r) { return r < 0 ? FailErrno() : r; }
+int CountOrError(long n) { return n < 0 ? FailErrno() : static_cast<int>(n); }
 
 }  // namespace
 
@@ -92,7 +94,7 @@ SOCKET socket(int af, int type, int protocol)
 int setsockopt(SOCKET s, int level, int optname, const char* optval, int optlen)
 {
     int fd;
-    if (!Enter(s, &fd))
+    if (!DescriptorOf(s, &fd))
         return SOCKET_ERROR;
     if (level != SOL_SOCKET)
         return Fail(WSAENOPROTOOPT);
@@ -107,7 +109,7 @@ int setsockopt(SOCKET s, int level, int optname, const char* optval, int optlen)
         if (optlen < static_cast<int>(sizeof(ms)))
             return Fail(WSAEFAULT);
         std::memcpy(&ms, optval, sizeof(ms));
-        return Result(native::SetTimeout(fd, optname == SO_RCVTIMEO ? native::Timeout::Receive : native::Timeout::Send, ms));
+        return ZeroOrError(native::SetTimeout(fd, optname == SO_RCVTIMEO ? native::Timeout::Receive : native::Timeout::Send, ms));
     }
     case SO_REUSEADDR:
     case SO_BROADCAST: {
@@ -118,7 +120,7 @@ int setsockopt(SOCKET s, int level, int optname, const char* optval, int optlen)
             std::memcpy(&on, optval, sizeof(on));
         else
             on = static_cast<unsigned char>(optval[0]);
-        return Result(native::SetFlag(fd, optname == SO_REUSEADDR ? native::Flag::ReuseAddress : native::Flag::Broadcast, on != 0));
+        return ZeroOrError(native::SetFlag(fd, optname == SO_REUSEADDR ? native::Flag::ReuseAddress : native::Flag::Broadcast, on != 0));
     }
     default:
         return Fail(WSAENOPROTOOPT);
@@ -129,16 +131,16 @@ int bind(SOCKET s, const sockaddr* name, int namelen)
 {
     int fd;
     Peer peer;
-    if (!Enter(s, &fd) || !ReadAddress(name, namelen, &peer))
+    if (!DescriptorOf(s, &fd) || !ReadAddress(name, namelen, &peer))
         return SOCKET_ERROR;
-    return Result(native::Bind(fd, peer.address, peer.port));
+    return ZeroOrError(native::Bind(fd, peer.address, peer.port));
 }
 
 int connect(SOCKET s, const sockaddr* name, int namelen)
 {
     int fd;
     Peer peer;
-    if (!Enter(s, &fd) || !ReadAddress(name, namelen, &peer))
+    if (!DescriptorOf(s, &fd) || !ReadAddress(name, namelen, &peer))
         return SOCKET_ERROR;
     // Windows refuses a stream connection to "any" or to the broadcast
     // address (which is also what inet_addr gives for text it cannot read).
@@ -146,40 +148,40 @@ int connect(SOCKET s, const sockaddr* name, int namelen)
     // anything reaches the network.
     if ((peer.address == INADDR_ANY || peer.address == INADDR_BROADCAST) && native::IsStream(fd))
         return Fail(WSAEADDRNOTAVAIL);
-    return Result(native::Connect(fd, peer.address, peer.port));
+    return ZeroOrError(native::Connect(fd, peer.address, peer.port));
 }
 
 int send(SOCKET s, const char* buf, int len, int flags)
 {
     int fd;
-    if (!Enter(s, &fd) || !ValidBuffer(buf, len))
+    if (!DescriptorOf(s, &fd) || !ValidBuffer(buf, len))
         return SOCKET_ERROR;
-    return Count(native::Send(fd, buf, static_cast<size_t>(len), flags));
+    return CountOrError(native::Send(fd, buf, static_cast<size_t>(len), flags));
 }
 
 int recv(SOCKET s, char* buf, int len, int flags)
 {
     int fd;
-    if (!Enter(s, &fd) || !ValidBuffer(buf, len))
+    if (!DescriptorOf(s, &fd) || !ValidBuffer(buf, len))
         return SOCKET_ERROR;
-    return Count(native::Receive(fd, buf, static_cast<size_t>(len), flags));
+    return CountOrError(native::Receive(fd, buf, static_cast<size_t>(len), flags));
 }
 
 int sendto(SOCKET s, const char* buf, int len, int flags, const sockaddr* to, int tolen)
 {
     int fd;
-    if (!Enter(s, &fd) || !ValidBuffer(buf, len))
+    if (!DescriptorOf(s, &fd) || !ValidBuffer(buf, len))
         return SOCKET_ERROR;
     Peer peer{};
     if (to != nullptr && !ReadAddress(to, tolen, &peer))
         return SOCKET_ERROR;
-    return Count(native::SendTo(fd, buf, static_cast<size_t>(len), flags, to != nullptr ? &peer.address : nullptr, peer.port));
+    return CountOrError(native::SendTo(fd, buf, static_cast<size_t>(len), flags, to != nullptr ? &peer.address : nullptr, peer.port));
 }
 
 int recvfrom(SOCKET s, char* buf, int len, int flags, sockaddr* from, int* fromlen)
 {
     int fd;
-    if (!Enter(s, &fd) || !ValidBuffer(buf, len))
+    if (!DescriptorOf(s, &fd) || !ValidBuffer(buf, len))
         return SOCKET_ERROR;
     if (from != nullptr && (fromlen == nullptr || *fromlen < static_cast<int>(sizeof(sockaddr_in))))
         return Fail(WSAEFAULT);
@@ -206,12 +208,12 @@ int recvfrom(SOCKET s, char* buf, int len, int flags, sockaddr* from, int* froml
 int closesocket(SOCKET s)
 {
     int fd;
-    if (!Enter(s, &fd))
+    if (!DescriptorOf(s, &fd))
         return SOCKET_ERROR;
     // close() takes any descriptor; closesocket only a socket.
     if (!native::IsSocket(fd))
         return Fail(WSAENOTSOCK);
-    return Result(native::Close(fd));
+    return ZeroOrError(native::Close(fd));
 }
 
 }  // namespace qivws

@@ -3,11 +3,10 @@
 // layer keeps the count itself.
 #include <winsock2.h>
 
-#include <qivplatform/winsock_testing.h>
-
 #include <cstring>
 #include <mutex>
 
+#include "seams.h"
 #include "state.h"
 
 namespace qivws {
@@ -15,9 +14,7 @@ namespace {
 
 std::mutex g_mutex;
 int g_starts = 0;
-int g_failNext = 0;
-
-thread_local int t_lastError = 0;
+seams::StartupFault g_startupFault = nullptr;
 
 bool Supported(WORD version)
 {
@@ -32,9 +29,9 @@ int WSAStartup(WORD wVersionRequested, LPWSADATA lpWSAData)
     if (lpWSAData == nullptr)
         return WSAEFAULT;
     std::lock_guard<std::mutex> lock(g_mutex);
-    if (g_failNext > 0) {
-        --g_failNext;
-        return WSASYSNOTREADY;
+    if (g_startupFault != nullptr) {
+        if (int error = g_startupFault())
+            return error;
     }
     std::memset(lpWSAData, 0, sizeof(*lpWSAData));
     lpWSAData->wHighVersion = MAKEWORD(2, 2);
@@ -58,9 +55,10 @@ int WSACleanup()
     return 0;
 }
 
-int WSAGetLastError() { return t_lastError; }
+// One slot with GetLastError, as on Windows (platform/crt/lasterror.cpp).
+int WSAGetLastError() { return static_cast<int>(GetLastError()); }
 
-void WSASetLastError(int iError) { t_lastError = iError; }
+void WSASetLastError(int iError) { SetLastError(static_cast<DWORD>(iError)); }
 
 namespace detail {
 
@@ -72,13 +70,19 @@ bool Started()
 
 int Fail(int wsaError)
 {
-    t_lastError = wsaError;
+    WSASetLastError(wsaError);
     return SOCKET_ERROR;
 }
 
 }  // namespace detail
 
-namespace testing {
+namespace seams {
+
+void SetStartupFault(StartupFault fault)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_startupFault = fault;
+}
 
 int StartCount()
 {
@@ -86,11 +90,5 @@ int StartCount()
     return g_starts;
 }
 
-void FailNextStartups(int n)
-{
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_failNext = n;
-}
-
-}  // namespace testing
+}  // namespace seams
 }  // namespace qivws

@@ -1,5 +1,6 @@
-// State shared by the layer's socket calls: the process-wide start count and
-// the per-thread last error. Private to platform/winsock.
+// What the layer's socket calls share: the process-wide start count, the
+// thread's last error (the one slot of GetLastError) and the errno mapping.
+// Private to platform/winsock.
 #pragma once
 
 namespace qivws {

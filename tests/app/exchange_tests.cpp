@@ -3,6 +3,7 @@
 // Narrow literals here are code page 936, as in the program.
 #include <gtest/gtest.h>
 
+#include <qivtesting/tcp_reply_limits.h>
 #include <qivtesting/winsock.h>
 
 #include <QApplication>

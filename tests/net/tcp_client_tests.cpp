@@ -2,7 +2,8 @@
 // the diagnostic lines, in order, for each way an exchange can go.
 #include "TcpClient.h"
 
-#include <qivplatform/winsock_testing.h>
+#include <qivtesting/tcp_reply_limits.h>
+#include <qivtesting/winsock.h>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,18 @@ std::string Repeat(const std::string& s, size_t n)
     return r;
 }
 
+// The client's lines, exactly, for a reply of replyBytes bytes appended in
+// chunks the test cannot know: one "recv loop" per chunk, then last. Each
+// chunk holds from 1 to 32767 bytes (the receive buffer less its zero).
+void ExpectChunkLines(const std::string& out, size_t replyBytes, const std::string& last)
+{
+    ASSERT_GE(out.size(), last.size()) << out;
+    const size_t chunks = (out.size() - last.size()) / kLoop.size();
+    EXPECT_EQ(Repeat(kLoop, chunks) + last, out);
+    EXPECT_GE(chunks * 32767, replyBytes);
+    EXPECT_LE(chunks, replyBytes);
+}
+
 // Every exchange ends the socket library as often as it started it, unless
 // a test says otherwise.
 class TcpClientTest : public testing::Test {
@@ -89,13 +102,22 @@ protected:
 
 // --- The ways a reply can arrive ----------------------------------------
 
+// How long an exchange takes: at once, or the 30-second receive wait (and
+// not twice that).
+struct Span {
+    double minSeconds;
+    double maxSeconds;
+};
+const Span kAtOnce = {0, 15};
+const Span kReceiveWait = {29.5, 35};
+
 struct ReplyCase {
     const char* name;
     StationScript script;
     bool received;
     std::string reply;
     std::string out;
-    double minSeconds;  // the 30-second receive wait, where it applies
+    Span span;
 };
 
 StationScript Chunks(std::vector<std::string> chunks, int pauseMs, ReplyEnd end = ReplyEnd::Close,
@@ -110,18 +132,21 @@ StationScript Chunks(std::vector<std::string> chunks, int pauseMs, ReplyEnd end 
 }
 
 const ReplyCase kReplyCases[] = {
-    {"ThreeBytesThenClose", qivtest::Reply("abc"), true, "abc", kLoop + kDone, 0},
-    {"CloseWithoutSending", Chunks({}, 0), true, "", kDone, 0},
+    {"ThreeBytesThenClose", qivtest::Reply("abc"), true, "abc", kLoop + kDone, kAtOnce},
+    {"CloseWithoutSending", Chunks({}, 0), true, "", kDone, kAtOnce},
     // Five bytes with a zero third: only "ab" counts; the next chunk whole.
     {"ZeroByteEndsItsChunkOnly", Chunks({std::string("ab\0cd", 5), "efg"}, 300), true, "abefg",
-     kLoop + kLoop + kDone, 0},
-    {"CharacterSplitBetweenChunks", Chunks({"\xA3", "\xA1"}, 300), true, "\xA3\xA1", kLoop + kLoop + kDone, 0},
+     kLoop + kLoop + kDone, kAtOnce},
+    {"CharacterSplitBetweenChunks", Chunks({"\xA3", "\xA1"}, 300), true, "\xA3\xA1", kLoop + kLoop + kDone,
+     kAtOnce},
     // The empty second chunk only makes the pause before the reset.
-    {"ResetAfterPartOfTheReply", Chunks({"part", ""}, 300, ReplyEnd::Reset), false, "part", kLoop + kRecvFailed, 0},
-    {"SlowReplyThenStayOpen", Chunks({"abc"}, 0, ReplyEnd::StayOpen), false, "abc", kLoop + kRecvFailed, 29.5},
+    {"ResetAfterPartOfTheReply", Chunks({"part", ""}, 300, ReplyEnd::Reset), false, "part", kLoop + kRecvFailed,
+     kAtOnce},
+    {"SlowReplyThenStayOpen", Chunks({"abc"}, 0, ReplyEnd::StayOpen), false, "abc", kLoop + kRecvFailed,
+     kReceiveWait},
     // A server that wants a line end or a half-close never gets one.
     {"SlowServerWaitsForHalfClose", Chunks({"late"}, 0, ReplyEnd::Close, RequestEnd::LineEnd), false, "",
-     kRecvFailed, 29.5},
+     kRecvFailed, kReceiveWait},
 };
 
 void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
@@ -139,7 +164,8 @@ TEST_P(TcpClientReplyTest, ReceivesAndReports)
     EXPECT_TRUE(o.closed);
     EXPECT_EQ(c.reply, o.reply);
     EXPECT_EQ(c.out, o.out);
-    EXPECT_GE(o.seconds, c.minSeconds);
+    EXPECT_GE(o.seconds, c.span.minSeconds);
+    EXPECT_LE(o.seconds, c.span.maxSeconds);
     ASSERT_TRUE(server.WaitServed(5000));
     // Whatever the server did, it got the request's bytes and nothing else.
     EXPECT_EQ(kRequest, server.Served().at(0).received);
@@ -157,11 +183,7 @@ TEST_F(TcpClientTest, LongReplyIsAppendedWholeInChunks)
     Outcome o = Exchange("127.0.0.1", server.Port());
     EXPECT_TRUE(o.received);
     EXPECT_EQ(text, o.reply);
-    // One line for each chunk of at most 32767 bytes, then the end.
-    ASSERT_GE(o.out.size(), kDone.size());
-    size_t chunks = (o.out.size() - kDone.size()) / kLoop.size();
-    EXPECT_GE(chunks, 4u);
-    EXPECT_EQ(Repeat(kLoop, chunks) + kDone, o.out);
+    ExpectChunkLines(o.out, text.size(), kDone);
 }
 
 TEST_F(TcpClientTest, RequestGoesOutExactlyAsGivenWithoutHalfClose)
@@ -225,9 +247,11 @@ TEST_F(TcpClientTest, SendOnAResetConnectionFailsWithoutEndingTheProcess)
     client.InitWinSock();
     client.CreateSocket();
     ASSERT_TRUE(client.Connect("127.0.0.1", server.Port()));
-    ASSERT_TRUE(server.WaitServed(5000));
     CString text(kRequest);
-    bool sent = true;
+    // The server resets once the first request is there.
+    bool sent = client.SendData(text);
+    EXPECT_TRUE(sent);
+    ASSERT_TRUE(server.WaitServed(5000));
     // The first send after a reset may still be taken; a later one fails.
     for (int i = 0; i < 50 && sent; ++i) {
         sent = client.SendData(text);
@@ -334,9 +358,8 @@ TEST_F(TcpReplyBoundTest, SizeBound)
         Outcome o = Exchange("127.0.0.1", server.Port());
         EXPECT_EQ(c.received, o.received);
         EXPECT_LE(o.reply.size(), g_tcpReplyLimits.maxBytes);
-        const std::string& last = c.received ? kDone : kRecvFailed;
-        ASSERT_GE(o.out.size(), last.size());
-        EXPECT_EQ(last, o.out.substr(o.out.size() - last.size()));
+        // Of the chunk that passes the bound nothing is kept, and it has no line.
+        ExpectChunkLines(o.out, o.reply.size(), c.received ? kDone : kRecvFailed);
     }
 }
 
@@ -354,9 +377,8 @@ TEST_F(TcpReplyBoundTest, TimeBoundHoldsAgainstTricklingServer)
         EXPECT_FALSE(o.received);
         EXPECT_GE(o.seconds, 0.9);
         EXPECT_LT(o.seconds, 5.0);
-        ASSERT_GE(o.out.size(), kRecvFailed.size());
-        EXPECT_EQ(kRecvFailed, o.out.substr(o.out.size() - kRecvFailed.size()));
-        EXPECT_EQ(0u, (o.out.size() - kRecvFailed.size()) % kLoop.size());
+        EXPECT_FALSE(o.reply.empty());
+        ExpectChunkLines(o.out, o.reply.size(), kRecvFailed);
     }
 }
 

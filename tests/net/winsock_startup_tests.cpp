@@ -1,7 +1,7 @@
 // Starting and ending the socket library: counted per process.
 #include <winsock2.h>
 
-#include <qivplatform/winsock_testing.h>
+#include <qivtesting/winsock.h>
 
 #include <gtest/gtest.h>
 

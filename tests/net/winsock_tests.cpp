@@ -185,6 +185,8 @@ TEST_F(WinsockTest, SendOnABrokenConnectionFailsWithoutSignal)
     qivtest::StationServer server(qivtest::Silent(qivtest::ReplyEnd::Reset));
     SOCKET s = socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_EQ(0, Connect(s, kLoopback, server.Port()));
+    // The server resets once this byte is there.
+    ASSERT_EQ(1, send(s, "x", 1, 0));
     ASSERT_TRUE(server.WaitServed(5000));
     // Linux reports the reset once, then a broken pipe, with SIGPIPE unless
     // the layer asks it not to: keep sending past the first failure.
@@ -217,6 +219,12 @@ TEST_F(WinsockTest, ErrorsComeAsWindowsCodes)
         EXPECT_EQ(WSAENOTSOCK, WSAGetLastError());
     }).join();
     EXPECT_EQ(0, WSAGetLastError());
+
+    // It is the thread's one last-error slot, shared with GetLastError.
+    closesocket(INVALID_SOCKET);
+    EXPECT_EQ(static_cast<DWORD>(WSAENOTSOCK), GetLastError());
+    SetLastError(1234);
+    EXPECT_EQ(1234, WSAGetLastError());
 }
 
 TEST(WinsockAddress, InetAddrReadsDottedFormsOnly)

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-#include "../../platform/crt/codepage.h"
+#include "crt/codepage.h"
 
 TEST(CString, FormatLengthAndReplaceCount)
 {

@@ -247,6 +247,15 @@ void StationServer::Serve(int fd)
         sent = (i == 0 || Pause(m_script.pauseMs, stopFd)) && SendAll(fd, m_script.chunks[i], stopFd, cap);
 
     if (m_script.end == ReplyEnd::Reset) {
+        // Linux fails a connect() with ECONNRESET when the reset arrives
+        // before the connecting thread has run again, though the connection
+        // was made. A reset without the request read first therefore waits
+        // for the client's first byte (left unread) or its close: by then
+        // its connect has returned.
+        if (m_script.requestEnd == RequestEnd::Nothing && WaitFor(fd, POLLIN, stopFd, MsUntil(cap)) != Wait::Ready) {
+            ::close(fd);
+            return;
+        }
         linger l{1, 0};
         ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &l, sizeof l);
     } else {

@@ -15,7 +15,8 @@ namespace qivtest {
 
 // When the server takes the request as read and begins its answer.
 enum class RequestEnd {
-    Nothing,  // answers at once, without reading first
+    Nothing,  // answers at once, without reading first (a reset waits for the
+              // client's first byte, see Silent)
     Json,     // a whole JSON object or array (brackets balanced outside strings),
               // else 200 ms without a new byte after the first one, or the client's close
     LineEnd,  // a line feed, or the client's half-close
@@ -42,8 +43,9 @@ struct StationScript {
 StationScript Reply(std::string text);
 // One byte of text every pauseMs, then close.
 StationScript Trickle(const std::string& text, int pauseMs);
-// Reads nothing and sends nothing, then ends as given (a reset at once, or
-// a connection held open).
+// Reads nothing and sends nothing, then ends as given: a connection held
+// open, or a reset once the client's first byte (or its close) is there, so
+// that the reset always comes after the client's connect has returned.
 StationScript Silent(ReplyEnd end);
 
 struct ServedConnection {
