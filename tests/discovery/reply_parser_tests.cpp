@@ -17,6 +17,8 @@ struct ReplyCase {
     std::vector<std::string> appended;
 };
 
+void PrintTo(const ReplyCase& c, std::ostream* os) { *os << c.name; }
+
 std::string Nested(int depth)
 {
     return "{\"jsbh\":\"deep\",\"n\":" + std::string(depth, '[') + std::string(depth, ']') + "}";

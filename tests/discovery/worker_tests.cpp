@@ -32,6 +32,8 @@ struct WorkerCase {
     std::vector<std::string> listed;  // the station list after the run
 };
 
+void PrintTo(const WorkerCase& c, std::ostream* os) { *os << c.name; }
+
 std::string Obj(const std::string& id) { return "{\"jsbh\":\"" + id + "\"}"; }
 
 // A JSON answer of exactly size bytes.
