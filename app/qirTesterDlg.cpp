@@ -4,6 +4,7 @@
 #include "qirTester.h"
 #include "qirTesterDlg.h"
 #include "StationList.h"
+#include "Discovery.h"
 
 CqirTesterDlg::CqirTesterDlg(CWnd* pParent /*=nullptr*/)
 	: CDialogEx(IDD_QIRTESTER_DIALOG, pParent)
@@ -59,6 +60,10 @@ BOOL CqirTesterDlg::OnInitDialog()
 	// that nothing of its run is appended to a list emptied afterwards.
 	g_selectedStation.Empty();
 	EmptyStationIds();
+
+	// Discovery runs on a thread of its own; the thread object frees itself
+	// when the run ends, and without a thread the dialog opens all the same.
+	AfxBeginThread(DiscoveryThreadProc, NULL, THREAD_PRIORITY_NORMAL, 0, 0, NULL);
 
 	// Window texts only: the members stay empty until the next reading.
 	GetDlgItem(IDC_EDIT_IP)->SetWindowText(_T("127.0.0.1"));

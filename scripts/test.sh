@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the whole test suite: the
 # Windows build of qivInstallX64 (cross-built, checked, run under wine64), then
-# the suite as is, then under AddressSanitizer with UndefinedBehaviorSanitizer.
+# the suite as is, then under AddressSanitizer with UndefinedBehaviorSanitizer,
+# then the concurrency tests under ThreadSanitizer, and last a bounded run of
+# each fuzz target (a crash fails the run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -20,3 +22,23 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 scripts/build.sh build-asan -DQIV_SANITIZE=ON
 (cd build-asan && ctest --output-on-failure -j "$jobs")
+
+# ThreadSanitizer: only the concurrency tests (label concurrency) and what
+# they start.
+export TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp"
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQIV_TSAN=ON >/dev/null
+cmake --build build-tsan -j "$(nproc)" --target discovery_concurrency_tests discovery_dialog_tests
+(cd build-tsan && ctest --output-on-failure -L concurrency)
+
+# libFuzzer, with clang: the discovery answer parser and the free-form
+# request's JSON check, about a minute each, seeded with their tables' cases;
+# the corpus grows in build-fuzz, the seeds stay as they are.
+cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQIV_FUZZ=ON \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+cmake --build build-fuzz -j "$(nproc)"
+for target in discovery_reply json_text; do
+  corpus=build-fuzz/corpus/$target
+  mkdir -p "$corpus"
+  build-fuzz/tests/fuzz/fuzz_$target -max_total_time=60 -max_len=4096 -print_final_stats=1 \
+    -artifact_prefix=build-fuzz/crash-$target- "$corpus" tests/fuzz/seeds/$target
+done

@@ -363,3 +363,42 @@ protected:
 
 int AFXAPI AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 int AFXAPI AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast<UINT>(-1));
+
+/////////////////////////////////////////////////////////////////////////////
+// Worker threads (platform/threads)
+
+typedef UINT (*AFX_THREADPROC)(LPVOID);
+
+#ifndef THREAD_PRIORITY_NORMAL
+#define THREAD_PRIORITY_IDLE (-15)
+#define THREAD_PRIORITY_LOWEST (-2)
+#define THREAD_PRIORITY_BELOW_NORMAL (-1)
+#define THREAD_PRIORITY_NORMAL 0
+#define THREAD_PRIORITY_ABOVE_NORMAL 1
+#define THREAD_PRIORITY_HIGHEST 2
+#define THREAD_PRIORITY_TIME_CRITICAL 15
+#endif
+
+#ifndef CREATE_SUSPENDED
+#define CREATE_SUSPENDED 0x00000004
+#endif
+
+#ifndef _SECURITY_ATTRIBUTES_DEFINED
+#define _SECURITY_ATTRIBUTES_DEFINED
+struct SECURITY_ATTRIBUTES {
+    DWORD nLength;
+    LPVOID lpSecurityDescriptor;
+    BOOL bInheritHandle;
+};
+typedef SECURITY_ATTRIBUTES* LPSECURITY_ATTRIBUTES;
+#endif
+
+// Starts pfnThreadProc(pParam) on a thread of its own and returns its thread
+// object, which frees itself when the procedure returns; the caller must not
+// use it after that. NULL when no thread could be made. Linux threads of
+// ordinary processes share one priority, so nPriority is taken and not
+// applied; security attributes have no meaning here. CREATE_SUSPENDED is
+// refused (NULL): nothing could resume the thread.
+CWinThread* AFXAPI AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam,
+                                  int nPriority = THREAD_PRIORITY_NORMAL, UINT nStackSize = 0,
+                                  DWORD dwCreateFlags = 0, LPSECURITY_ATTRIBUTES lpSecurityAttrs = NULL);

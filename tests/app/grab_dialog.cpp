@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include <qivtesting/ui.h>
+#include <qivtesting/threads.h>
 
 #include "framework.h"
 #include "qirTesterDlg.h"
@@ -19,6 +20,8 @@ int main(int argc, char** argv)
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // A picture needs no discovery, and nothing may be broadcast from here.
+    qivtesting::threads::StartNoWorkers();
     CqirTesterDlg dlg;
     bool saved = false;
     QTimer::singleShot(0, [&] {

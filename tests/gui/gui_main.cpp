@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+#include <qivtesting/threads.h>
+
 #include "netns.h"
 
 int main(int argc, char** argv)
@@ -13,5 +15,7 @@ int main(int argc, char** argv)
     if (!qivtest::EnterFreshNetworkNamespace())
         return 2;
     QApplication app(argc, argv);
+    // No discovery worker unless a test asks for one (qivtesting/threads.h).
+    qivtesting::threads::StartNoWorkers();
     return RUN_ALL_TESTS();
 }

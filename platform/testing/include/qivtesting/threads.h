@@ -1,0 +1,40 @@
+// Test seam of the threads area: decides what AfxBeginThread starts in a
+// test program, so that a dialog test runs without the discovery worker, or
+// with a scripted procedure in its place, and can wait for what it started.
+#pragma once
+
+#include <afxwin.h>
+
+#include <vector>
+
+namespace qivtesting {
+namespace threads {
+
+// What one AfxBeginThread was asked for, with the procedure as given.
+struct BeginCall {
+    AFX_THREADPROC pfnThreadProc;
+    LPVOID pParam;
+    int nPriority;
+    UINT nStackSize;
+    DWORD dwCreateFlags;
+    LPSECURITY_ATTRIBUTES lpSecurityAttrs;
+};
+
+// From now on AfxBeginThread starts nothing and returns NULL, as when the
+// system cannot make a thread.
+void StartNoWorkers();
+// From now on AfxBeginThread runs proc, with the parameter it was given, in
+// place of the procedure it was given.
+void RunInstead(AFX_THREADPROC proc);
+// From now on AfxBeginThread starts what it is given (the default).
+void StartGivenWorkers();
+
+// Every AfxBeginThread since the first of the three calls above, in order.
+std::vector<BeginCall> BeginCalls();
+
+// Waits until every thread that AfxBeginThread started has returned from its
+// procedure; false when some still run after timeoutMs.
+bool WaitForWorkers(int timeoutMs);
+
+}  // namespace threads
+}  // namespace qivtesting

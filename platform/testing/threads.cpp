@@ -1,0 +1,101 @@
+// The threads area's seam: a start hook that records each AfxBeginThread,
+// replaces or refuses the procedure, and counts the threads still running.
+#include <qivtesting/threads.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+
+#include "../threads/start_hook.h"
+
+namespace qivtesting {
+namespace threads {
+namespace {
+
+enum class Mode { Given, None, Instead };
+
+struct State {
+    std::mutex mutex;
+    std::condition_variable ended;
+    Mode mode = Mode::Given;
+    AFX_THREADPROC instead = nullptr;
+    std::vector<BeginCall> calls;
+    int running = 0;
+};
+
+// Never destroyed: a counted thread may still end during static destruction.
+State& Seam()
+{
+    static State* state = new State;
+    return *state;
+}
+
+// What the counted trampoline runs.
+struct Started {
+    AFX_THREADPROC proc;
+    LPVOID param;
+};
+
+UINT Counted(LPVOID p)
+{
+    Started started = *static_cast<Started*>(p);
+    delete static_cast<Started*>(p);
+    UINT code = started.proc(started.param);
+    State& s = Seam();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    --s.running;
+    s.ended.notify_all();
+    return code;
+}
+
+bool OnStart(qivthreads::detail::StartRequest& r)
+{
+    State& s = Seam();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.calls.push_back({r.pfnThreadProc, r.pParam, r.nPriority, r.nStackSize, r.dwCreateFlags, r.lpSecurityAttrs});
+    if (s.mode == Mode::None)
+        return false;
+    AFX_THREADPROC proc = s.mode == Mode::Instead ? s.instead : r.pfnThreadProc;
+    // Counted from here; a thread that then fails to start is never counted
+    // down, which a test sees as a worker that does not end.
+    ++s.running;
+    r.pParam = new Started{proc, r.pParam};
+    r.pfnThreadProc = &Counted;
+    return true;
+}
+
+void SetMode(Mode mode, AFX_THREADPROC instead)
+{
+    State& s = Seam();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.mode = mode;
+        s.instead = instead;
+    }
+    qivthreads::detail::SetStartHook(&OnStart);
+}
+
+}  // namespace
+
+void StartNoWorkers() { SetMode(Mode::None, nullptr); }
+
+void RunInstead(AFX_THREADPROC proc) { SetMode(Mode::Instead, proc); }
+
+void StartGivenWorkers() { SetMode(Mode::Given, nullptr); }
+
+std::vector<BeginCall> BeginCalls()
+{
+    State& s = Seam();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.calls;
+}
+
+bool WaitForWorkers(int timeoutMs)
+{
+    State& s = Seam();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    return s.ended.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return s.running == 0; });
+}
+
+}  // namespace threads
+}  // namespace qivtesting
