@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "controls.h"
+#include "readonlytextview.h"
 
 CDataExchange::CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
     : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd)
@@ -54,7 +55,7 @@ void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, CString& value)
         return;
     if (pDX->m_bSaveAndValidate)
         control->GetWindowText(value);
-    else
+    else if (!qivui::SetReadOnlyViewText(qivui::WidgetOf(h), value))
         control->SetWindowText(value);
 }
 

@@ -10,6 +10,7 @@
 
 #include "controls.h"
 #include "internal.h"
+#include "readonlytextview.h"
 
 namespace qivui {
 namespace {
@@ -129,7 +130,15 @@ bool DialogWindow::MakeControl(const qivres::DialogItem& item)
         break;
     }
     case kClassEdit:
-        if (style & ES_MULTILINE) {
+        if ((style & ES_MULTILINE) && (style & ES_READONLY)) {
+            auto* v = new ReadOnlyTextView(this);
+            if (!(style & WS_VSCROLL))
+                v->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            if (!(style & WS_HSCROLL))
+                v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            v->SetText(ToAnsi(ItemText(item)));
+            control = v;
+        } else if (style & ES_MULTILINE) {
             auto* e = new MultiLineEdit(this);
             if (style & ES_READONLY) {
                 e->setReadOnly(true);
@@ -263,6 +272,8 @@ bool DialogWindow::HandleDialogKey(QWidget* control, QKeyEvent* e)
         button->click();
         return true;
     }
+    if (dynamic_cast<ReadOnlyTextView*>(control) && (StyleOf(control) & ES_WANTRETURN))
+        return true;
     if (auto* edit = qobject_cast<QPlainTextEdit*>(control); edit && (StyleOf(control) & ES_WANTRETURN)) {
         // The edit keeps Enter: a line break, or nothing when read-only.
         if (edit->isReadOnly())

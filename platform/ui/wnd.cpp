@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "controls.h"
+#include "readonlytextview.h"
 
 namespace qivui {
 QImage IconImage(HICON icon);
@@ -86,14 +87,16 @@ DWORD CWnd::GetStyle() const
 
 void CWnd::SetWindowText(LPCTSTR lpszString)
 {
-    if (QWidget* widget = Widget(this))
+    QWidget* widget = Widget(this);
+    if (widget && !qivui::SetReadOnlyViewText(widget, CString(lpszString)))
         qivui::SetWidgetText(widget, qivui::FromAnsi(lpszString));
 }
 
 void CWnd::GetWindowText(CString& rString) const
 {
     QWidget* widget = Widget(this);
-    rString = widget ? qivui::ToAnsi(qivui::WidgetText(widget)) : CString();
+    if (!qivui::ReadOnlyViewText(widget, rString))
+        rString = widget ? qivui::ToAnsi(qivui::WidgetText(widget)) : CString();
 }
 
 int CWnd::GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const
