@@ -89,6 +89,7 @@ ReadOnlyTextView::ReadOnlyTextView(QWidget* parent) : QAbstractScrollArea(parent
     p.setColor(QPalette::Base, p.color(QPalette::Window));
     setPalette(p);
     viewport()->setBackgroundRole(QPalette::Base);
+    m_lines.Build(m_text.GetString(), 0);
     Measure();
     UpdateScrollBars();
 }
