@@ -4,36 +4,62 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdarg>
 #include <string>
+#include <utility>
 #include <vector>
 
+// A copy shares the bytes until one of the two changes them (copy on write),
+// so handing a long text on (a server's reply into a member, a member into
+// the reply field) costs no second copy. The count is atomic: copies are
+// made on one thread and dropped on another (the station list).
 class CString {
 public:
     CString() = default;
-    CString(const CString&) = default;
-    CString(CString&&) noexcept = default;
-    CString(const char* psz) : m_s(psz ? psz : "") {}
-    CString(const char* pch, int nLength) : m_s(pch ? pch : "", pch && nLength > 0 ? static_cast<size_t>(nLength) : 0) {}
-    CString(char ch, int nRepeat = 1) : m_s(nRepeat > 0 ? static_cast<size_t>(nRepeat) : 0, ch) {}
-    explicit CString(const std::string& s) : m_s(s) {}
+    CString(const CString& s) noexcept : m_p(s.m_p)
+    {
+        if (m_p)
+            m_p->refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    CString(CString&& s) noexcept : m_p(s.m_p) { s.m_p = nullptr; }
+    CString(const char* psz) { Assign(psz, psz ? std::char_traits<char>::length(psz) : 0); }
+    CString(const char* pch, int nLength) { Assign(pch, pch && nLength > 0 ? static_cast<size_t>(nLength) : 0); }
+    CString(char ch, int nRepeat = 1);
+    explicit CString(const std::string& s) { Assign(s.data(), s.size()); }
+    explicit CString(std::string&& s);
+    ~CString() { Release(); }
 
-    CString& operator=(const CString&) = default;
-    CString& operator=(CString&&) noexcept = default;
+    CString& operator=(const CString& s) noexcept
+    {
+        CString copy(s);
+        std::swap(m_p, copy.m_p);
+        return *this;
+    }
+    CString& operator=(CString&& s) noexcept
+    {
+        std::swap(m_p, s.m_p);
+        return *this;
+    }
     CString& operator=(const char* psz)
     {
-        m_s = psz ? psz : "";
+        Assign(psz, psz ? std::char_traits<char>::length(psz) : 0);
         return *this;
     }
     CString& operator=(char ch)
     {
-        m_s.assign(1, ch);
+        Assign(&ch, 1);
         return *this;
     }
 
     CString& operator+=(const CString& s)
     {
-        Append(s.m_s.data(), s.m_s.size());
+        if (s.m_p == m_p) {
+            const CString copy(s);
+            Append(copy.GetString(), copy.str().size());
+        } else {
+            Append(s.str().data(), s.str().size());
+        }
         return *this;
     }
     CString& operator+=(const char* psz)
@@ -48,17 +74,21 @@ public:
         return *this;
     }
 
-    operator const char*() const { return m_s.c_str(); }
-    const char* GetString() const { return m_s.c_str(); }
+    operator const char*() const { return str().c_str(); }
+    const char* GetString() const { return str().c_str(); }
 
     // Length in bytes, without the terminating zero.
-    int GetLength() const { return static_cast<int>(m_s.size()); }
-    bool IsEmpty() const { return m_s.empty(); }
-    void Empty() { m_s.clear(); }
+    int GetLength() const { return static_cast<int>(str().size()); }
+    bool IsEmpty() const { return str().empty(); }
+    void Empty()
+    {
+        Release();
+        m_p = nullptr;
+    }
 
-    char GetAt(int i) const { return m_s.at(static_cast<size_t>(i)); }
+    char GetAt(int i) const { return str().at(static_cast<size_t>(i)); }
     char operator[](int i) const { return GetAt(i); }
-    void SetAt(int i, char ch) { m_s.at(static_cast<size_t>(i)) = ch; }
+    void SetAt(int i, char ch);
 
     // printf semantics; a format that cannot be rendered leaves the text empty.
     void Format(const char* pszFormat, ...);
@@ -83,25 +113,41 @@ public:
     char* GetBuffer() { return GetBuffer(0); }
     void ReleaseBuffer(int nNewLength = -1);
 
-    const std::string& str() const { return m_s; }
+    const std::string& str() const { return m_p ? m_p->s : EmptyString(); }
+    // Whether both hold the very same bytes (a copy not yet written to).
+    bool SharesBufferWith(const CString& other) const { return m_p && m_p == other.m_p; }
 
-    friend bool operator==(const CString& a, const CString& b) { return a.m_s == b.m_s; }
-    friend bool operator==(const CString& a, const char* b) { return a.m_s == (b ? b : ""); }
+    friend bool operator==(const CString& a, const CString& b) { return a.str() == b.str(); }
+    friend bool operator==(const CString& a, const char* b) { return a.str() == (b ? b : ""); }
     friend bool operator==(const char* a, const CString& b) { return b == a; }
     friend bool operator!=(const CString& a, const CString& b) { return !(a == b); }
     friend bool operator!=(const CString& a, const char* b) { return !(a == b); }
     friend bool operator!=(const char* a, const CString& b) { return !(b == a); }
-    friend bool operator<(const CString& a, const CString& b) { return a.m_s < b.m_s; }
+    friend bool operator<(const CString& a, const CString& b) { return a.str() < b.str(); }
 
-    friend CString operator+(const CString& a, const CString& b) { return CString(a.m_s + b.m_s); }
-    friend CString operator+(const CString& a, const char* b) { return CString(a.m_s + (b ? b : "")); }
-    friend CString operator+(const char* a, const CString& b) { return CString((a ? a : "") + b.m_s); }
-    friend CString operator+(const CString& a, char b) { return CString(a.m_s + b); }
+    friend CString operator+(const CString& a, const CString& b) { return CString(a.str() + b.str()); }
+    friend CString operator+(const CString& a, const char* b) { return CString(a.str() + (b ? b : "")); }
+    friend CString operator+(const char* a, const CString& b) { return CString((a ? a : "") + b.str()); }
+    friend CString operator+(const CString& a, char b) { return CString(a.str() + b); }
 
 private:
-    void Append(const char* p, size_t n);
+    struct Data {
+        std::atomic<int> refs{1};
+        std::string s;
+    };
 
-    std::string m_s;
+    static const std::string& EmptyString();
+    // The bytes for writing: a copy of their own when they are shared.
+    std::string& Own();
+    void Assign(const char* p, size_t n);
+    void Append(const char* p, size_t n);
+    void Release() noexcept
+    {
+        if (m_p && m_p->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            delete m_p;
+    }
+
+    Data* m_p = nullptr;
 };
 
 typedef CString CStringA;

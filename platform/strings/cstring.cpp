@@ -1,10 +1,67 @@
 #include <afxstr.h>
+#include <stdexcept>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+
+const std::string& CString::EmptyString()
+{
+    static const std::string empty;
+    return empty;
+}
+
+CString::CString(char ch, int nRepeat)
+{
+    if (nRepeat > 0)
+        Own().assign(static_cast<size_t>(nRepeat), ch);
+}
+
+CString::CString(std::string&& s)
+{
+    if (!s.empty())
+        Own().swap(s);
+}
+
+std::string& CString::Own()
+{
+    if (!m_p) {
+        m_p = new Data;
+    } else if (m_p->refs.load(std::memory_order_acquire) != 1) {
+        Data* own = new Data;
+        own->s = m_p->s;
+        Release();
+        m_p = own;
+    }
+    return m_p->s;
+}
+
+void CString::Assign(const char* p, size_t n)
+{
+    if (n == 0) {
+        Empty();
+        return;
+    }
+    if (m_p && m_p->refs.load(std::memory_order_acquire) == 1) {
+        m_p->s.assign(p, n);
+        return;
+    }
+    // p may point into the shared bytes, which stay alive until the old
+    // reference goes.
+    Data* own = new Data;
+    own->s.assign(p, n);
+    Release();
+    m_p = own;
+}
+
+void CString::SetAt(int i, char ch)
+{
+    if (i < 0 || static_cast<size_t>(i) >= str().size())
+        throw std::out_of_range("CString::SetAt");
+    Own()[static_cast<size_t>(i)] = ch;
+}
 
 void CString::FormatV(const char* pszFormat, va_list args)
 {
@@ -14,10 +71,10 @@ void CString::FormatV(const char* pszFormat, va_list args)
     char* p = nullptr;
     int n = vasprintf(&p, pszFormat ? pszFormat : "", args);
     if (n < 0) {
-        m_s.clear();
+        Empty();
         return;
     }
-    m_s.assign(p, static_cast<size_t>(n));
+    Assign(p, static_cast<size_t>(n));
     std::free(p);
 }
 
@@ -25,15 +82,18 @@ void CString::Append(const char* p, size_t n)
 {
     // Grow by half again, not by double (std::string's rule): a long text
     // built by appending (a server's reply) then holds less unused memory.
-    const size_t need = m_s.size() + n;
-    if (need <= m_s.capacity()) {
-        m_s.append(p, n);
+    if (n == 0)
+        return;
+    std::string& s = Own();
+    const size_t need = s.size() + n;
+    if (need <= s.capacity()) {
+        s.append(p, n);
         return;
     }
     std::string grown;
-    grown.reserve(std::max(need, m_s.capacity() + m_s.capacity() / 2));
-    grown.append(m_s).append(p, n);
-    m_s.swap(grown);
+    grown.reserve(std::max(need, s.capacity() + s.capacity() / 2));
+    grown.append(s).append(p, n);
+    s.swap(grown);
 }
 
 void CString::Format(const char* pszFormat, ...)
@@ -51,7 +111,7 @@ void CString::AppendFormat(const char* pszFormat, ...)
     va_start(args, pszFormat);
     tail.FormatV(pszFormat, args);
     va_end(args);
-    m_s += tail.m_s;
+    *this += tail;
 }
 
 int CString::Replace(const char* pszOld, const char* pszNew)
@@ -62,29 +122,32 @@ int CString::Replace(const char* pszOld, const char* pszNew)
     const std::string to(pszNew ? pszNew : "");
     // Scan once, left to right; replaced text is never rescanned. The hits
     // are counted first so that the result is allocated once, at its size.
+    const std::string& cur = str();
     size_t hits = 0;
-    for (size_t at = m_s.find(from); at != std::string::npos; at = m_s.find(from, at + from.size()))
+    for (size_t at = cur.find(from); at != std::string::npos; at = cur.find(from, at + from.size()))
         ++hits;
     if (hits == 0)
         return 0;
     std::string out;
-    out.reserve(m_s.size() - hits * from.size() + hits * to.size());
+    out.reserve(cur.size() - hits * from.size() + hits * to.size());
     size_t pos = 0;
     for (size_t i = 0; i < hits; ++i) {
-        size_t hit = m_s.find(from, pos);
-        out.append(m_s, pos, hit - pos);
+        size_t hit = cur.find(from, pos);
+        out.append(cur, pos, hit - pos);
         out += to;
         pos = hit + from.size();
     }
-    out.append(m_s, pos, std::string::npos);
-    m_s.swap(out);
+    out.append(cur, pos, std::string::npos);
+    *this = CString(std::move(out));
     return static_cast<int>(hits);
 }
 
 int CString::Replace(char chOld, char chNew)
 {
+    if (str().find(chOld) == std::string::npos)
+        return 0;
     int count = 0;
-    for (char& c : m_s) {
+    for (char& c : Own()) {
         if (c == chOld) {
             c = chNew;
             ++count;
@@ -95,17 +158,17 @@ int CString::Replace(char chOld, char chNew)
 
 int CString::Find(const char* pszSub, int iStart) const
 {
-    if (!pszSub || iStart < 0 || static_cast<size_t>(iStart) > m_s.size())
+    if (!pszSub || iStart < 0 || static_cast<size_t>(iStart) > str().size())
         return -1;
-    size_t hit = m_s.find(pszSub, static_cast<size_t>(iStart));
+    size_t hit = str().find(pszSub, static_cast<size_t>(iStart));
     return hit == std::string::npos ? -1 : static_cast<int>(hit);
 }
 
 int CString::Find(char ch, int iStart) const
 {
-    if (iStart < 0 || static_cast<size_t>(iStart) > m_s.size())
+    if (iStart < 0 || static_cast<size_t>(iStart) > str().size())
         return -1;
-    size_t hit = m_s.find(ch, static_cast<size_t>(iStart));
+    size_t hit = str().find(ch, static_cast<size_t>(iStart));
     return hit == std::string::npos ? -1 : static_cast<int>(hit);
 }
 
@@ -113,7 +176,7 @@ CString CString::Left(int nCount) const
 {
     if (nCount < 0)
         nCount = 0;
-    return CString(m_s.substr(0, static_cast<size_t>(nCount)));
+    return CString(str().substr(0, static_cast<size_t>(nCount)));
 }
 
 CString CString::Mid(int iFirst) const
@@ -125,9 +188,9 @@ CString CString::Mid(int iFirst, int nCount) const
 {
     if (iFirst < 0)
         iFirst = 0;
-    if (nCount < 0 || static_cast<size_t>(iFirst) >= m_s.size())
+    if (nCount < 0 || static_cast<size_t>(iFirst) >= str().size())
         return CString();
-    return CString(m_s.substr(static_cast<size_t>(iFirst), static_cast<size_t>(nCount)));
+    return CString(str().substr(static_cast<size_t>(iFirst), static_cast<size_t>(nCount)));
 }
 
 CString CString::Right(int nCount) const
@@ -135,33 +198,35 @@ CString CString::Right(int nCount) const
     if (nCount <= 0)
         return CString();
     size_t n = static_cast<size_t>(nCount);
-    if (n >= m_s.size())
+    if (n >= str().size())
         return *this;
-    return CString(m_s.substr(m_s.size() - n));
+    return CString(str().substr(str().size() - n));
 }
 
 int CString::Compare(const char* psz) const
 {
-    return std::strcmp(m_s.c_str(), psz ? psz : "");
+    return std::strcmp(str().c_str(), psz ? psz : "");
 }
 
 int CString::CompareNoCase(const char* psz) const
 {
-    return strcasecmp(m_s.c_str(), psz ? psz : "");
+    return strcasecmp(str().c_str(), psz ? psz : "");
 }
 
 char* CString::GetBuffer(int nMinBufLength)
 {
+    std::string& s = Own();
     if (nMinBufLength > GetLength())
-        m_s.resize(static_cast<size_t>(nMinBufLength));
-    return &m_s[0];
+        s.resize(static_cast<size_t>(nMinBufLength));
+    return &s[0];
 }
 
 void CString::ReleaseBuffer(int nNewLength)
 {
+    std::string& s = Own();
     if (nNewLength < 0)
-        nNewLength = static_cast<int>(std::strlen(m_s.c_str()));
-    m_s.resize(static_cast<size_t>(nNewLength));
+        nNewLength = static_cast<int>(std::strlen(s.c_str()));
+    s.resize(static_cast<size_t>(nNewLength));
 }
 
 void CStringArray::RemoveAt(INT_PTR i, INT_PTR nCount)

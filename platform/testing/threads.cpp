@@ -6,7 +6,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "../threads/start_hook.h"
+#include "threads/start_hook.h"
 
 namespace qivtesting {
 namespace threads {

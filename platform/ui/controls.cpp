@@ -14,7 +14,9 @@
 #include <type_traits>
 
 #include "crt/codepage.h"
+#include "ansi.h"
 #include "notify.h"
+#include "readonlytextview.h"
 
 namespace qivui {
 namespace {
@@ -310,6 +312,8 @@ bool ComboBox::IsListOpen() const
 
 QString WidgetText(QWidget* widget)
 {
+    if (auto* v = dynamic_cast<ReadOnlyTextView*>(widget))
+        return v->TextBetween(0, v->Lines().Size());
     if (auto* e = qobject_cast<QLineEdit*>(widget))
         return e->text();
     if (auto* e = qobject_cast<QPlainTextEdit*>(widget))
@@ -325,6 +329,8 @@ QString WidgetText(QWidget* widget)
 
 void SetWidgetText(QWidget* widget, const QString& text)
 {
+    if (SetReadOnlyViewText(widget, ToAnsi(text)))
+        return;
     if (auto* e = qobject_cast<QLineEdit*>(widget))
         e->setText(text);
     else if (auto* e = qobject_cast<QPlainTextEdit*>(widget))
@@ -341,7 +347,8 @@ void SetWidgetText(QWidget* widget, const QString& text)
 
 bool IsEdit(QWidget* widget)
 {
-    return qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget);
+    return qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget) ||
+           dynamic_cast<ReadOnlyTextView*>(widget);
 }
 
 void SetEditLimit(QWidget* widget, int bytes)
@@ -361,6 +368,8 @@ void SelectAllText(QWidget* widget)
         e->selectAll();
     else if (auto* e = qobject_cast<QPlainTextEdit*>(widget))
         e->selectAll();
+    else if (auto* v = dynamic_cast<ReadOnlyTextView*>(widget))
+        v->SelectAll();
 }
 
 }  // namespace qivui

@@ -6,6 +6,7 @@
 #include "controls.h"
 #include "handles.h"
 #include "msgbox.h"
+#include "readonlytextview.h"
 
 CDataExchange::CDataExchange(CWnd* pDlgWnd, BOOL bSaveAndValidate)
     : m_bSaveAndValidate(bSaveAndValidate), m_pDlgWnd(pDlgWnd)
@@ -56,7 +57,7 @@ void AFXAPI DDX_Text(CDataExchange* pDX, int nIDC, CString& value)
         return;
     if (pDX->m_bSaveAndValidate)
         control->GetWindowText(value);
-    else
+    else if (!qivui::SetReadOnlyViewText(qivui::WidgetOf(h), value))
         control->SetWindowText(value);
 }
 

@@ -8,9 +8,11 @@
 #include <QScreen>
 
 #include "accessible.h"
+#include "ansi.h"
 #include "controls.h"
 #include "fonts.h"
 #include "handles.h"
+#include "readonlytextview.h"
 
 namespace qivui {
 namespace {
@@ -122,16 +124,16 @@ bool DialogWindow::MakeControl(const qivres::DialogItem& item)
         break;
     }
     case kClassEdit:
-        if (style & ES_MULTILINE) {
+        if ((style & ES_MULTILINE) && (style & ES_READONLY)) {
+            auto* v = new ReadOnlyTextView(this);
+            if (!(style & WS_VSCROLL))
+                v->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            if (!(style & WS_HSCROLL))
+                v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            v->SetText(ToAnsi(ItemText(item)));
+            control = v;
+        } else if (style & ES_MULTILINE) {
             auto* e = new MultiLineEdit(this);
-            if (style & ES_READONLY) {
-                e->setReadOnly(true);
-                e->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-                // A read-only edit shows the dialog's background.
-                QPalette p = e->palette();
-                p.setColor(QPalette::Base, p.color(QPalette::Window));
-                e->setPalette(p);
-            }
             if (!(style & WS_VSCROLL))
                 e->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             if (!(style & WS_HSCROLL))

@@ -10,6 +10,7 @@
 #include "guard.h"
 #include "handles.h"
 #include "paint.h"
+#include "readonlytextview.h"
 
 namespace qivui {
 namespace {
@@ -85,6 +86,8 @@ bool DialogWindow::HandleDialogKey(QWidget* control, QKeyEvent* e)
         button->click();
         return true;
     }
+    if (dynamic_cast<ReadOnlyTextView*>(control) && (StyleOf(control) & ES_WANTRETURN))
+        return true;
     if (auto* edit = qobject_cast<QPlainTextEdit*>(control); edit && (StyleOf(control) & ES_WANTRETURN)) {
         // The edit keeps Enter: a line break, or nothing when read-only.
         if (edit->isReadOnly())

@@ -15,6 +15,7 @@
 #include "handles.h"
 #include "icons.h"
 #include "msgbox.h"
+#include "readonlytextview.h"
 
 namespace {
 
@@ -87,14 +88,16 @@ DWORD CWnd::GetStyle() const
 
 void CWnd::SetWindowText(LPCTSTR lpszString)
 {
-    if (QWidget* widget = Widget(this))
+    QWidget* widget = Widget(this);
+    if (widget && !qivui::SetReadOnlyViewText(widget, CString(lpszString)))
         qivui::SetWidgetText(widget, qivui::FromAnsi(lpszString));
 }
 
 void CWnd::GetWindowText(CString& rString) const
 {
     QWidget* widget = Widget(this);
-    rString = widget ? qivui::ToAnsi(qivui::WidgetText(widget)) : CString();
+    if (!qivui::ReadOnlyViewText(widget, rString))
+        rString = widget ? qivui::ToAnsi(qivui::WidgetText(widget)) : CString();
 }
 
 int CWnd::GetWindowText(LPTSTR lpszStringBuf, int nMaxCount) const

@@ -29,6 +29,64 @@ TEST(CString, FormatLengthAndReplaceCount)
     EXPECT_STREQ(static_cast<const char*>(e), "");
 }
 
+// A copy shares the bytes until either side writes; every way of writing
+// gives the writer bytes of its own and leaves the other as it was.
+TEST(CString, CopiesShareUntilOneIsWritten)
+{
+    const CString original("shared text");
+    struct Write {
+        const char* name;
+        void (*apply)(CString&);
+    };
+    const Write writes[] = {
+        {"append", [](CString& s) { s += "!"; }},
+        {"replace", [](CString& s) { s.Replace("text", "bytes"); }},
+        {"replace char", [](CString& s) { s.Replace('t', 'T'); }},
+        {"set at", [](CString& s) { s.SetAt(0, 'S'); }},
+        {"buffer", [](CString& s) { s.GetBuffer(4)[0] = 'X'; s.ReleaseBuffer(); }},
+        {"format", [](CString& s) { s.Format("%d", 7); }},
+        {"self append", [](CString& s) { s += s; }},
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.name);
+        CString copy = original;
+        EXPECT_TRUE(copy.SharesBufferWith(original));
+        w.apply(copy);
+        EXPECT_FALSE(copy.SharesBufferWith(original));
+        EXPECT_EQ(original, "shared text");
+        EXPECT_NE(copy, original);
+    }
+    CString self("ab");
+    self += self;
+    EXPECT_EQ(self, "abab");
+    CString assigned;
+    assigned = original;
+    assigned = assigned.GetString() + 7;  // from inside its own shared bytes
+    EXPECT_EQ(assigned, "text");
+    EXPECT_EQ(original, "shared text");
+}
+
+// Copies made and dropped on two threads at once: the shared count must not
+// lose a step, or the bytes go while a copy still reads them (the sanitizer
+// build sees it).
+TEST(CString, CopiesOnTwoThreadsKeepTheSharedBytes)
+{
+    const CString original(std::string(1000, 'q'));
+    auto churn = [&] {
+        for (int i = 0; i < 200000; ++i) {
+            CString copy = original;
+            if (copy.GetLength() != 1000 || copy.GetAt(999) != 'q')
+                ADD_FAILURE() << "copy " << i;
+        }
+    };
+    std::thread other(churn);
+    churn();
+    other.join();
+    CString last = original;
+    EXPECT_TRUE(last.SharesBufferWith(original));
+    EXPECT_EQ(original.str(), std::string(1000, 'q'));
+}
+
 TEST(CString, ConcatenationAndComparison)
 {
     CString a("ab");
