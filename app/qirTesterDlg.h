@@ -39,6 +39,8 @@ public:
 
 	afx_msg void OnBnClickedOk();
 	afx_msg void OnBnClickedSend();
+	afx_msg void OnCbnSelchangeStation();
+	afx_msg void OnCbnDropdownStation();
 
 	// The exchange of every request once its checks have passed; enables btn at its end.
 	void RunExchange(CButton& btn);

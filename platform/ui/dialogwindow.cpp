@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QScreen>
 
+#include "combobox.h"
 #include "controls.h"
 #include "internal.h"
 
