@@ -12,6 +12,7 @@ packages=(
   binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64 g++-mingw-w64-x86-64
   wine64
   iproute2
+  xvfb libxcb1-dev libxcb-xtest0-dev
 )
 
 missing=()
