@@ -55,9 +55,10 @@ CString Text(CWnd& dlg, int id)
 class ProbeDlg : public CqirTesterDlg {
 public:
     std::vector<bool> otherClicks;
+    std::function<bool()> requestEnded;
 
 protected:
-    afx_msg void OnOther() { otherClicks.push_back(m_btnSend.IsWindowEnabled() != FALSE); }
+    afx_msg void OnOther() { otherClicks.push_back(requestEnded && requestEnded()); }
     DECLARE_MESSAGE_MAP()
 };
 
@@ -100,7 +101,21 @@ struct HeldServer {
     }
 };
 
-class HeldExchange : public ::testing::Test {
+// A request button and what its request needs besides the port; the other
+// request buttons join this table as their handlers land.
+struct RequestButton {
+    const char* name;
+    int id;
+    std::function<void(CqirTesterDlg&)> prepare;
+};
+
+void PrintTo(const RequestButton& b, std::ostream* os) { *os << b.name; }
+
+const RequestButton kButtons[] = {
+    {"Send", IDC_BUTTON_SEND, [](CqirTesterDlg& dlg) { dlg.GetDlgItem(IDC_EDIT_SEND)->SetWindowText("{\"n\":1}"); }},
+};
+
+class HeldExchange : public ::testing::TestWithParam<RequestButton> {
 protected:
     void TearDown() override
     {
@@ -112,8 +127,17 @@ protected:
     {
         CString p;
         p.Format("%u", port);
-        dlg.GetDlgItem(IDC_EDIT_SEND)->SetWindowText("{\"n\":1}");
         dlg.GetDlgItem(IDC_EDIT_PORT)->SetWindowText(p);
+        GetParam().prepare(dlg);
+    }
+
+    CButton& Button(CqirTesterDlg& dlg)
+    {
+        CButton* buttons[] = {&dlg.m_btnSend, &dlg.m_btnMount, &dlg.m_btnUnmount, &dlg.m_btnSearch};
+        for (CButton* b : buttons)
+            if (b->GetDlgCtrlID() == GetParam().id)
+                return *b;
+        return dlg.m_btnSend;
     }
 
     // Typed into the COM field after everything sent before: once it shows,
@@ -132,7 +156,7 @@ protected:
     XInput hookInput{display};
 };
 
-TEST_F(HeldExchange, ClicksOnTheDisabledButtonAreDroppedAndOtherInputKept)
+TEST_P(HeldExchange, ClicksOnTheDisabledButtonAreDroppedAndOtherInputKept)
 {
     ProbeDlg dlg;
     HeldServer held;
@@ -140,7 +164,8 @@ TEST_F(HeldExchange, ClicksOnTheDisabledButtonAreDroppedAndOtherInputKept)
     RunDialog(dlg, [&] {
         ASSERT_TRUE(input.Ok());
         Fill(dlg, held.server.Port());
-        const QRect send = OnScreen(Widget(dlg, IDC_BUTTON_SEND));
+        dlg.requestEnded = [&] { return Button(dlg).IsWindowEnabled() != FALSE; };
+        const QRect send = OnScreen(Widget(dlg, GetParam().id));
         const QPoint other = OnScreen(Widget(dlg, IDC_BUTTON_UNMOUNT)).center();
         const QPoint com = OnScreen(Widget(dlg, IDC_EDIT_COM)).center();
         auto grab = [&](XInput& x) { return x.Grab(send.x(), send.y(), send.width(), send.height()); };
@@ -149,11 +174,11 @@ TEST_F(HeldExchange, ClicksOnTheDisabledButtonAreDroppedAndOtherInputKept)
         // The pointer away from it: a disabled button shows no hover anyway.
         input.MoveTo(0, 0);
         const std::vector<uint8_t> enabledLook = grab(input);
-        dlg.m_btnSend.EnableWindow(FALSE);
+        Button(dlg).EnableWindow(FALSE);
         ASSERT_TRUE(QTest::qWaitFor([&] { return grab(input) != enabledLook; }, kWaitMs));
         QTest::qWait(100);
         disabledLook = grab(input);
-        dlg.m_btnSend.EnableWindow(TRUE);
+        Button(dlg).EnableWindow(TRUE);
         ASSERT_TRUE(QTest::qWaitFor([&] { return grab(input) != disabledLook; }, kWaitMs));
 
         held.onHold = [&] {
@@ -165,7 +190,7 @@ TEST_F(HeldExchange, ClicksOnTheDisabledButtonAreDroppedAndOtherInputKept)
             hookInput.Key(kDigit7);
         };
         input.Click(send.center().x(), send.center().y());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return held.requests == 1 && dlg.m_btnSend.IsWindowEnabled(); }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return held.requests == 1 && Button(dlg).IsWindowEnabled(); }, kWaitMs));
         Settle(dlg, "79");
         EXPECT_EQ(held.requests, 1);
         // The other button's click ran, after the request had ended.
@@ -174,13 +199,13 @@ TEST_F(HeldExchange, ClicksOnTheDisabledButtonAreDroppedAndOtherInputKept)
 
         // A click after the end is a request of its own.
         input.Click(send.center().x(), send.center().y());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return held.requests >= 2 && dlg.m_btnSend.IsWindowEnabled(); }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return held.requests >= 2 && Button(dlg).IsWindowEnabled(); }, kWaitMs));
         Settle(dlg, "799");
         EXPECT_EQ(held.requests, 2);
     });
 }
 
-TEST_F(HeldExchange, EnterPressedThreeTimesOnTheFocusedButtonGivesOneRequest)
+TEST_P(HeldExchange, EnterPressedThreeTimesOnTheFocusedButtonGivesOneRequest)
 {
     CqirTesterDlg dlg;
     HeldServer held;
@@ -191,12 +216,15 @@ TEST_F(HeldExchange, EnterPressedThreeTimesOnTheFocusedButtonGivesOneRequest)
             hookInput.Key(kReturn);
             hookInput.Key(kReturn);
         };
-        Widget(dlg, IDC_BUTTON_SEND)->setFocus();
+        Widget(dlg, GetParam().id)->setFocus();
         input.Key(kReturn);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return held.requests == 1 && dlg.m_btnSend.IsWindowEnabled(); }, kWaitMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return held.requests == 1 && Button(dlg).IsWindowEnabled(); }, kWaitMs));
         Settle(dlg, "9");
         EXPECT_EQ(held.requests, 1);
     });
 }
+
+INSTANTIATE_TEST_SUITE_P(Buttons, HeldExchange, ::testing::ValuesIn(kButtons),
+                         [](const ::testing::TestParamInfo<RequestButton>& info) { return info.param.name; });
 
 }  // namespace
