@@ -45,13 +45,15 @@ int main(int argc, char** argv)
     QTimer::singleShot(0, [&] {
         QWidget* window = qivui::testing::WidgetFromHandle(dlg.m_hWnd);
         window->activateWindow();
-        QTest::qWaitForWindowActive(window);
+        if (!QTest::qWaitForWindowActive(window))
+            std::fprintf(stderr, "the dialog did not become active\n");
         for (const char* id : {"QIV-0003", "qiv-0001", "qiv-0002"})
             AppendStationId(id);
         auto* box = qobject_cast<QComboBox*>(qivui::testing::WidgetFromHandle(dlg.m_cbStation.m_hWnd));
         const QPoint arrow = box->mapToGlobal(QPoint(box->width() - 6, box->height() / 2));
         input.Click(arrow.x(), arrow.y());
-        QTest::qWaitFor([&] { return box->view()->isVisible(); }, 5000);
+        if (!QTest::qWaitFor([&] { return box->view()->isVisible(); }, 5000))
+            std::fprintf(stderr, "the list did not drop down\n");
         QTest::qWait(300);
         QAbstractItemView* view = box->view();
         const QPoint second = view->viewport()->mapToGlobal(view->visualRect(view->model()->index(1, 0)).center());
@@ -60,7 +62,8 @@ int main(int argc, char** argv)
         saved = QGuiApplication::primaryScreen()->grabWindow(0).save(prefix + "-open.png");
         QTest::qWait(QApplication::doubleClickInterval());
         input.Click(second.x(), second.y());
-        QTest::qWaitFor([&] { return !box->view()->isVisible(); }, 5000);
+        if (!QTest::qWaitFor([&] { return !box->view()->isVisible(); }, 5000))
+            std::fprintf(stderr, "the list did not close\n");
         QTest::qWait(300);
         saved = QGuiApplication::primaryScreen()->grabWindow(0).save(prefix + "-picked.png") && saved;
         std::printf("selected station: %s\n", g_selectedStation.GetString());
