@@ -49,6 +49,8 @@ BEGIN_MESSAGE_MAP(CqirTesterDlg, CDialogEx)
 	ON_BN_CLICKED(IDC_BUTTON_SEND, &CqirTesterDlg::OnBnClickedSend)
 	ON_BN_CLICKED(IDC_BUTTON_MOUNT, &CqirTesterDlg::OnBnClickedMount)
 	ON_BN_CLICKED(IDC_BUTTON_UNMOUNT, &CqirTesterDlg::OnBnClickedUnmount)
+	ON_CBN_SELCHANGE(IDC_COMBO_STATION, &CqirTesterDlg::OnCbnSelchangeStation)
+	ON_CBN_DROPDOWN(IDC_COMBO_STATION, &CqirTesterDlg::OnCbnDropdownStation)
 	ON_BN_CLICKED(IDC_BUTTON_SEARCH, &CqirTesterDlg::OnBnClickedSearch)
 END_MESSAGE_MAP()
 
@@ -109,4 +111,30 @@ HCURSOR CqirTesterDlg::OnQueryDragIcon()
 void CqirTesterDlg::OnBnClickedOk()
 {
 	CDialogEx::OnOK();
+}
+
+// The list is about to drop down: the box is refilled from a copy of the
+// station list and shows its first item, which is not yet a pick.
+void CqirTesterDlg::OnCbnDropdownStation()
+{
+	CStringArray ids;
+	CopyStationIds(ids);
+
+	m_cbStation.ResetContent();
+	for (INT_PTR i = 0; i < ids.GetSize(); i++)
+	{
+		m_cbStation.AddString(ids[i]);
+	}
+	m_cbStation.SetCurSel(0);
+}
+
+// The operator picked an item: it becomes the selected station.
+void CqirTesterDlg::OnCbnSelchangeStation()
+{
+	int nSel = m_cbStation.GetCurSel();
+	if (nSel == CB_ERR)
+	{
+		return;
+	}
+	m_cbStation.GetLBText(nSel, g_selectedStation);
 }

@@ -41,6 +41,8 @@ public:
 	afx_msg void OnBnClickedSend();
 	afx_msg void OnBnClickedMount();
 	afx_msg void OnBnClickedUnmount();
+	afx_msg void OnCbnSelchangeStation();
+	afx_msg void OnCbnDropdownStation();
 	afx_msg void OnBnClickedSearch();
 
 	// The exchange of every request once its checks have passed; enables btn at its end.

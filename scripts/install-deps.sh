@@ -13,6 +13,7 @@ packages=(
   wine64
   iproute2
   clang libclang-rt-14-dev
+  xvfb libxcb1-dev libxcb-xtest0-dev
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -283,29 +284,6 @@ PushButton::PushButton(QWidget* parent) : QPushButton(parent)
     setAutoDefault(false);
     setDefault(false);
     QObject::connect(this, &QPushButton::clicked, this, [this] { NotifyParent(this, BN_CLICKED); });
-}
-
-ComboBox::ComboBox(QWidget* parent, bool editable) : QComboBox(parent)
-{
-    setEditable(editable);
-    setInsertPolicy(QComboBox::NoInsert);
-    if (editable)
-        setCompleter(nullptr);
-    // Only a choice by the user is a selection change; Qt's index signal
-    // fires for the program's changes too.
-    QObject::connect(this, QOverload<int>::of(&QComboBox::activated), this,
-                     [this] { NotifyParent(this, CBN_SELCHANGE); });
-}
-
-void ComboBox::showPopup()
-{
-    NotifyParent(this, CBN_DROPDOWN);
-    QComboBox::showPopup();
-}
-
-bool ComboBox::IsListOpen() const
-{
-    return view() && view()->isVisible();
 }
 
 /////////////////////////////////////////////////////////////////////////////

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QClipboard>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -82,13 +81,6 @@ protected:
 class PushButton : public QPushButton {
 public:
     explicit PushButton(QWidget* parent);
-};
-
-class ComboBox : public QComboBox {
-public:
-    ComboBox(QWidget* parent, bool editable);
-    void showPopup() override;
-    bool IsListOpen() const;
 };
 
 // Window texts of any control or dialog, in Qt's Unicode. A multi-line

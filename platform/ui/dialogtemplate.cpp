@@ -9,6 +9,7 @@
 
 #include "accessible.h"
 #include "ansi.h"
+#include "combobox.h"
 #include "controls.h"
 #include "fonts.h"
 #include "handles.h"

@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 
+#include "combobox.h"
 #include "controls.h"
 #include "guard.h"
 #include "handles.h"

@@ -1,8 +1,7 @@
-// CWnd over a widget, and the combo box's operations.
+// CWnd over a widget, and the button.
 #include <afxwin.h>
 
 #include <QApplication>
-#include <QComboBox>
 #include <QIcon>
 #include <QPixmap>
 #include <QPointer>
@@ -16,6 +15,7 @@
 #include "icons.h"
 #include "msgbox.h"
 #include "readonlytextview.h"
+#include "staleinput.h"
 
 namespace {
 
@@ -154,6 +154,8 @@ BOOL CWnd::EnableWindow(BOOL bEnable)
     BOOL wasDisabled = widget->testAttribute(Qt::WA_ForceDisabled);
     const bool parkFocus = !bEnable && HoldsFocus(widget);
     widget->setEnabled(bEnable != FALSE);
+    if ((wasDisabled != FALSE) == (bEnable != FALSE))
+        qivui::OnEnabledChanged(widget, bEnable != FALSE);
     if (parkFocus) {
         g_parkedFocus.owner = widget;
         g_parkedFocus.movedTo = QApplication::focusWidget();
@@ -307,96 +309,3 @@ int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType)
 /////////////////////////////////////////////////////////////////////////////
 
 IMPLEMENT_DYNAMIC(CButton, CWnd)
-IMPLEMENT_DYNAMIC(CComboBox, CWnd)
-
-namespace {
-
-QComboBox* Combo(const CComboBox* wnd)
-{
-    return qobject_cast<QComboBox*>(qivui::WidgetOf(wnd->m_hWnd));
-}
-
-}  // namespace
-
-int CComboBox::GetCount() const
-{
-    QComboBox* c = Combo(this);
-    return c ? c->count() : CB_ERR;
-}
-
-int CComboBox::GetCurSel() const
-{
-    QComboBox* c = Combo(this);
-    return c && c->currentIndex() >= 0 ? c->currentIndex() : CB_ERR;
-}
-
-int CComboBox::SetCurSel(int nSelect)
-{
-    QComboBox* c = Combo(this);
-    if (!c)
-        return CB_ERR;
-    if (nSelect < 0 || nSelect >= c->count()) {
-        c->setCurrentIndex(-1);
-        return CB_ERR;
-    }
-    c->setCurrentIndex(nSelect);
-    return nSelect;
-}
-
-int CComboBox::AddString(LPCTSTR lpszString)
-{
-    QComboBox* c = Combo(this);
-    if (!c)
-        return CB_ERR;
-    QString text = qivui::FromAnsi(lpszString);
-    int index = c->count();
-    if (qivui::StyleOf(c) & CBS_SORT) {
-        index = 0;
-        while (index < c->count() && QString::compare(c->itemText(index), text, Qt::CaseInsensitive) <= 0)
-            ++index;
-    }
-    // Adding items must not change what the edit part shows.
-    QString edit = c->isEditable() ? c->currentText() : QString();
-    int current = c->currentIndex();
-    c->insertItem(index, text);
-    // Qt selects the first item put into an empty box; the platform does not.
-    if (current < 0) {
-        c->setCurrentIndex(-1);
-        if (c->isEditable())
-            c->setEditText(edit);
-    }
-    return index;
-}
-
-void CComboBox::ResetContent()
-{
-    if (QComboBox* c = Combo(this)) {
-        c->clear();
-        if (c->isEditable())
-            c->clearEditText();
-    }
-}
-
-void CComboBox::GetLBText(int nIndex, CString& rString) const
-{
-    QComboBox* c = Combo(this);
-    rString = c && nIndex >= 0 && nIndex < c->count() ? qivui::ToAnsi(c->itemText(nIndex)) : CString();
-}
-
-int CComboBox::GetLBText(int nIndex, LPTSTR lpszText) const
-{
-    QComboBox* c = Combo(this);
-    if (!c || !lpszText || nIndex < 0 || nIndex >= c->count())
-        return CB_ERR;
-    CString text = qivui::ToAnsi(c->itemText(nIndex));
-    std::memcpy(lpszText, text.GetString(), static_cast<size_t>(text.GetLength()) + 1);
-    return text.GetLength();
-}
-
-int CComboBox::GetLBTextLen(int nIndex) const
-{
-    QComboBox* c = Combo(this);
-    if (!c || nIndex < 0 || nIndex >= c->count())
-        return CB_ERR;
-    return qivui::ToAnsi(c->itemText(nIndex)).GetLength();
-}

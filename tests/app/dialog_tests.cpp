@@ -522,7 +522,7 @@ TEST_F(MainDialog, CloseBoxEndsWithCancelWithoutReading)
 }
 
 // While the list is open, Enter and Esc act on the list. Opening sends
-// CBN_DROPDOWN first; only the user's choice sends CBN_SELCHANGE.
+// CBN_DROPDOWN first; only the user's changes send CBN_SELCHANGE.
 TEST_F(MainDialog, StationBoxListTakesEnterAndEsc)
 {
     ProbeDlg dlg;
@@ -552,12 +552,14 @@ TEST_F(MainDialog, StationBoxListTakesEnterAndEsc)
 
         QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
         ASSERT_TRUE(QTest::qWaitFor([&] { return combo->view()->isVisible(); }));
+        // Each arrow move in the open list is a change; Enter picks the item.
         QTest::keyClick(combo->view(), Qt::Key_Down);
+        EXPECT_EQ(dlg.selchanges, 1);
         QTest::keyClick(combo->view(), Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !combo->view()->isVisible(); }));
         EXPECT_TRUE(Window(dlg)->isVisible());
         EXPECT_EQ(dlg.dropdowns, 2);
-        EXPECT_EQ(dlg.selchanges, 1);
+        EXPECT_EQ(dlg.selchanges, 2);
         EXPECT_EQ(dlg.m_cbStation.GetCurSel(), 1);
     });
     EXPECT_EQ(r, kLeftOpen);

@@ -24,6 +24,7 @@
 
 namespace {
 
+using qivtest::BoxItems;
 using qivtest::CaseName;
 using qivtest::Control;
 using qivtest::OwnDisabled;
@@ -42,17 +43,6 @@ CString PortText(uint16_t port)
     CString s;
     s.Format("%u", port);
     return s;
-}
-
-std::vector<std::string> BoxItems(CComboBox& box)
-{
-    std::vector<std::string> items;
-    for (int i = 0; i < box.GetCount(); ++i) {
-        CString s;
-        box.GetLBText(i, s);
-        items.push_back(s.str());
-    }
-    return items;
 }
 
 // Every exchange ends the socket library it started; no window is left.

@@ -23,16 +23,7 @@
 
 namespace {
 
-std::vector<std::string> BoxItems(CComboBox& box)
-{
-    std::vector<std::string> items;
-    for (int i = 0; i < box.GetCount(); ++i) {
-        CString s;
-        box.GetLBText(i, s);
-        items.emplace_back(s.GetString());
-    }
-    return items;
-}
+using qivtest::BoxItems;
 
 // Drops the station box's list down and closes it again.
 void DropDown(CqirTesterDlg& dlg)
@@ -45,9 +36,7 @@ void DropDown(CqirTesterDlg& dlg)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !combo->view()->isVisible(); }, 2000));
 }
 
-// The station box's refill (OnCbnDropdownStation) comes with the station box
-// handlers; enable this test together with them.
-TEST(DialogDiscovery, DISABLED_StationBoxOffersFoundStationsAtEachDropDown)
+TEST(DialogDiscovery, StationBoxOffersFoundStationsAtEachDropDown)
 {
     ASSERT_TRUE(qivtest::OpenVethLink());
     qivtest::FakeStation station({"{\"jsbh\":\"qiv-c\"}", "{\"jsbh\":\"qiv-a\"}", "not json", "{\"jsbh\":\"qiv-b\"}"},

@@ -18,6 +18,8 @@ namespace qivtest {
 INT_PTR RunDialog(CDialog& dlg, const std::function<void()>& body)
 {
     QTimer::singleShot(0, [&] {
+        // On an X server without a window manager nothing activates it.
+        Window(dlg)->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(Window(dlg)));
         body();
         if (dlg.m_hWnd)
@@ -105,6 +107,17 @@ std::shared_ptr<BoxSeen> AnswerNextBox(QWidget* owner, std::function<void()> whi
     });
     timer->start(0);
     return seen;
+}
+
+std::vector<std::string> BoxItems(CComboBox& box)
+{
+    std::vector<std::string> items;
+    for (int i = 0; i < box.GetCount(); ++i) {
+        CString s;
+        box.GetLBText(i, s);
+        items.emplace_back(s.GetString(), static_cast<size_t>(s.GetLength()));
+    }
+    return items;
 }
 
 void DialogTest::TearDown()

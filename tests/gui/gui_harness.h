@@ -1,7 +1,8 @@
-// The harness of the dialog test programs: a dialog run modally on Qt's
-// offscreen platform with the test's body inside it, its controls found by
-// identifier, typing and pasting as the keyboard does it, the next message
-// box looked at and answered, and table cases named after their name field.
+// The harness of the dialog test programs: a dialog run modally (on Qt's
+// offscreen platform, or on an Xvfb of the program's own) with the test's
+// body inside it, its controls found by identifier, typing and pasting as the
+// keyboard does it, the next message box looked at and answered, and table
+// cases named after their name field.
 #pragma once
 
 #include <afxwin.h>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -42,6 +44,9 @@ void SendKey(QWidget* w, int key, Qt::KeyboardModifiers modifiers, const QString
 void Type(QWidget* w, const QString& text);
 // The text through the clipboard and Ctrl+V.
 void Paste(QWidget* w, const QString& text);
+
+// The items of a combo box, each as the bytes GetLBText gives.
+std::vector<std::string> BoxItems(CComboBox& box);
 
 // What the next message box showed while it was up.
 struct BoxSeen {
