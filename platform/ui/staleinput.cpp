@@ -124,13 +124,16 @@ QWidget* MouseTarget(QWindow* window, QEvent* event)
 }
 
 // Whether the event is older than the last enabling of the widget or of a
-// window that holds it. X times are 32-bit milliseconds that wrap.
+// window that holds it. X times are 32-bit milliseconds that wrap. An event
+// in the very millisecond of the enabling is kept: input queued during an
+// exchange is older by far, while a click right after the enabling can share
+// its millisecond.
 bool QueuedWhileDisabled(QWidget* widget, const QInputEvent* event)
 {
     const uint32_t time = static_cast<uint32_t>(event->timestamp());
     for (QWidget* w = widget; w; w = w->parentWidget()) {
         const QVariant at = w->property(kEnabledAt);
-        if (at.isValid() && static_cast<int32_t>(time - at.value<uint32_t>()) <= 0)
+        if (at.isValid() && static_cast<int32_t>(time - at.value<uint32_t>()) < 0)
             return true;
     }
     return false;

@@ -78,8 +78,8 @@ struct HeldServer {
     }
 };
 
-// A request button and what its request needs besides the port; the other
-// request buttons join this table as their handlers land.
+// A request button and what its request needs besides the port. The unmount
+// button stands for "another request button" in these tests.
 struct RequestButton {
     const char* name;
     int id;
@@ -90,22 +90,23 @@ void PrintTo(const RequestButton& b, std::ostream* os) { *os << b.name; }
 
 const RequestButton kButtons[] = {
     {"Send", IDC_BUTTON_SEND, [](CqirTesterDlg& dlg) { dlg.GetDlgItem(IDC_EDIT_SEND)->SetWindowText("{\"n\":1}"); }},
+    {"Mount", IDC_BUTTON_MOUNT,
+     [](CqirTesterDlg& dlg) {
+         g_selectedStation = "qiv-1";
+         dlg.GetDlgItem(IDC_EDIT_COM)->SetWindowText("1");
+         dlg.GetDlgItem(IDC_EDIT_SLOT)->SetWindowText("2");
+     }},
 };
 
-class HeldExchange : public ::testing::TestWithParam<RequestButton> {
+class HeldExchange : public qivtest::DialogTest, public ::testing::WithParamInterface<RequestButton> {
 protected:
-    void TearDown() override
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty()) << "a window is left open";
-    }
-
     void Fill(CqirTesterDlg& dlg, uint16_t port)
     {
         CString p;
         p.Format("%u", port);
         dlg.GetDlgItem(IDC_EDIT_PORT)->SetWindowText(p);
         GetParam().prepare(dlg);
+        m_comBefore = Text(dlg, IDC_EDIT_COM);
     }
 
     CButton& Button(CqirTesterDlg& dlg)
@@ -117,10 +118,11 @@ protected:
         return dlg.m_btnSend;
     }
 
-    // Typed into the COM field after everything sent before: once it shows,
-    // all earlier input has been handled.
-    void Settle(CqirTesterDlg& dlg, const CString& expected)
+    // Typed into the COM field after everything sent before: once it shows
+    // (after what the case put there), all earlier input has been handled.
+    void Settle(CqirTesterDlg& dlg, const CString& typed)
     {
+        const CString expected = m_comBefore + typed;
         QPoint com = OnScreen(qivtest::Control(dlg, IDC_EDIT_COM)).center();
         input.Click(com.x(), com.y());
         input.Key(kDigit9);
@@ -128,6 +130,7 @@ protected:
             << Text(dlg, IDC_EDIT_COM).GetString();
     }
 
+    CString m_comBefore;
     const char* display = std::getenv("DISPLAY");
     XInput input{display};
     XInput hookInput{display};
@@ -202,6 +205,6 @@ TEST_P(HeldExchange, EnterPressedThreeTimesOnTheFocusedButtonGivesOneRequest)
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, HeldExchange, ::testing::ValuesIn(kButtons),
-                         [](const ::testing::TestParamInfo<RequestButton>& info) { return info.param.name; });
+                         qivtest::CaseName<RequestButton>);
 
 }  // namespace

@@ -23,6 +23,7 @@ namespace {
 
 using qivtest::kLeftOpen;
 using qivtest::RunDialog;
+using qivtest::Text;
 
 QComboBox* Box(CqirTesterDlg& dlg)
 {
@@ -84,8 +85,8 @@ TEST_F(StationBox, DropDownBeforeAnyIdentifierLeavesItEmpty)
 }
 
 // Appended in the opposite order: the box sorts them without regard to case,
-// shows the first one, and nothing is picked yet. Every way of dropping the
-// list down refills it.
+// shows the first one, and nothing is picked yet, so a mount is refused.
+// Every way of dropping the list down refills it.
 TEST_F(StationBox, RefillShowsTheListSortedWithTheFirstShownNotPicked)
 {
     CqirTesterDlg dlg;
@@ -102,6 +103,14 @@ TEST_F(StationBox, RefillShowsTheListSortedWithTheFirstShownNotPicked)
             CloseList(box);
             EXPECT_TRUE(g_selectedStation.IsEmpty());
         }
+        // The box shows a station, but none is picked: a mount is refused.
+        dlg.GetDlgItem(IDC_EDIT_COM)->SetWindowText("1");
+        dlg.GetDlgItem(IDC_EDIT_SLOT)->SetWindowText("2");
+        auto seen = qivtest::AnswerNextBox(qivtest::Window(dlg));
+        QTest::mouseClick(qivtest::Control(dlg, IDC_BUTTON_MOUNT), Qt::LeftButton);
+        EXPECT_TRUE(seen->shown);
+        EXPECT_EQ(seen->text, QStringLiteral("QIV，COM，SLOT均不能为空"));
+        EXPECT_TRUE(Text(dlg, IDC_EDIT_SEND).IsEmpty());
     });
 }
 
