@@ -10,42 +10,32 @@
 
 void CqirTesterDlg::OnBnClickedMount()
 {
-	m_btnMount.EnableWindow(FALSE);
-	UpdateData(TRUE);
-
-	if (!StationFieldsFilled(g_selectedStation, m_strCom, m_strSlot))
-	{
-		CString msg = _T("QIV，COM，SLOT均不能为空");
-		MessageBox(msg);
-		m_btnMount.EnableWindow(TRUE);
-		return;
-	}
-
-	m_strSend.Empty();
-	m_strSend = MountCommand(g_selectedStation, m_strCom, m_strSlot);
-	printf("send: %s\n", m_strSend.GetString());
-
-	RunExchange(m_btnMount);
+	SendSlotCommand(m_btnMount, MountCommand);
 }
 
 void CqirTesterDlg::OnBnClickedUnmount()
 {
-	m_btnUnmount.EnableWindow(FALSE);
+	SendSlotCommand(m_btnUnmount, UnmountCommand);
+}
+
+void CqirTesterDlg::SendSlotCommand(CButton& btn, CString (*compose)(const CString&, const CString&, const CString&))
+{
+	btn.EnableWindow(FALSE);
 	UpdateData(TRUE);
 
 	if (!StationFieldsFilled(g_selectedStation, m_strCom, m_strSlot))
 	{
 		CString msg = _T("QIV，COM，SLOT均不能为空");
 		MessageBox(msg);
-		m_btnUnmount.EnableWindow(TRUE);
+		btn.EnableWindow(TRUE);
 		return;
 	}
 
 	m_strSend.Empty();
-	m_strSend = UnmountCommand(g_selectedStation, m_strCom, m_strSlot);
+	m_strSend = compose(g_selectedStation, m_strCom, m_strSlot);
 	printf("send: %s\n", m_strSend.GetString());
 
-	RunExchange(m_btnUnmount);
+	RunExchange(btn);
 }
 
 // The list request checks nothing: empty fields do not stop it.

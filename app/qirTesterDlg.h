@@ -47,6 +47,10 @@ public:
 
 	// The exchange of every request once its checks have passed; enables btn at its end.
 	void RunExchange(CButton& btn);
+
+protected:
+	// The mount and unmount requests, which differ only in their command.
+	void SendSlotCommand(CButton& btn, CString (*compose)(const CString&, const CString&, const CString&));
 };
 
 // The identifier last picked in the station box; empty until one is picked.
