@@ -7,14 +7,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <signal.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
+
+#include "child_program.h"
 
 namespace fs = std::filesystem;
 
@@ -27,53 +24,28 @@ struct RunResult {
     std::string stderrText;
 };
 
-std::string ReadFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using qivtest::ReadWholeFile;
 
-// Starts exe with the extra environment and arguments; waits at most 30 s.
+// Starts exe with the extra environment and arguments, the offscreen platform
+// and the automation log; waits at most 30 s.
 RunResult RunProgram(const fs::path& exe, const std::vector<std::string>& env, const std::vector<std::string>& args,
-               const fs::path& dir)
+                     const fs::path& dir)
 {
     fs::path log = dir / "automation.log";
     fs::path err = dir / "stderr.txt";
     fs::remove(log);
-    pid_t pid = fork();
-    if (pid == 0) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("QIV_UI_AUTOMATION", log.c_str(), 1);
-        for (const auto& e : env)
-            putenv(const_cast<char*>(e.c_str()));
-        FILE* f = std::freopen(err.c_str(), "w", stderr);
-        (void)f;
-        std::vector<char*> argv{const_cast<char*>(exe.c_str())};
-        for (const auto& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(exe.c_str(), argv.data());
-        _exit(127);
-    }
+    std::vector<std::string> fullEnv{"QT_QPA_PLATFORM=offscreen", "QIV_UI_AUTOMATION=" + log.string()};
+    fullEnv.insert(fullEnv.end(), env.begin(), env.end());
+    qivtest::ChildExit e = qivtest::RunChild(exe, args, fullEnv, "", err, std::chrono::seconds(30));
     RunResult run;
-    int status = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return run;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    run.exited = WIFEXITED(status);
-    run.exitCode = run.exited ? WEXITSTATUS(status) : -1;
-    std::istringstream lines(ReadFile(log));
+    run.exited = e.ended;
+    run.exitCode = e.exitCode;
+    if (!e.ended)
+        return run;
+    std::istringstream lines(ReadWholeFile(log));
     for (std::string line; std::getline(lines, line);)
         run.log.push_back(line);
-    run.stderrText = ReadFile(err);
+    run.stderrText = ReadWholeFile(err);
     return run;
 }
 
@@ -138,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
 // names are nowhere in its file.
 TEST(ShippedQirTester, HoldsNoTestVariableName)
 {
-    const std::string exe = ReadFile(QIRTESTER_SHIPPED_EXE);
+    const std::string exe = ReadWholeFile(QIRTESTER_SHIPPED_EXE);
     ASSERT_FALSE(exe.empty());
     for (const char* name : {"QIV_TEST_", "QIV_UI_AUTOMATION"})
         EXPECT_EQ(exe.find(name), std::string::npos) << name;

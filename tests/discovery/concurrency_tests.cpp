@@ -24,6 +24,7 @@
 
 #include "Discovery.h"
 #include "StationList.h"
+#include "child_program.h"
 #include "fake_station.h"
 #include "veth_link.h"
 
@@ -73,14 +74,6 @@ TEST_F(DiscoveryConcurrency, ListCopiedWhileTheWorkerAppends)
     EXPECT_EQ(last, 30u);
 }
 
-std::string ReadFile(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 struct ProgramRun {
     bool exited = false;
     int exitCode = -1;
@@ -94,33 +87,17 @@ struct ProgramRun {
 ProgramRun RunProgram(const fs::path& dir, int delayMs)
 {
     fs::path out = dir / "stdout.txt", err = dir / "stderr.txt", log = dir / "automation.log";
-    pid_t pid = fork();
-    if (pid == 0) {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        setenv("QIV_UI_AUTOMATION", log.c_str(), 1);
-        if (!std::freopen(out.c_str(), "w", stdout) || !std::freopen(err.c_str(), "w", stderr))
-            _exit(126);
-        if (delayMs < 0)
-            execl(QIRTESTER_EXE, QIRTESTER_EXE, static_cast<char*>(nullptr));
-        else
-            execl(CLOSE_MIDRUN_EXE, CLOSE_MIDRUN_EXE, std::to_string(delayMs).c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    const std::vector<std::string> env{"QT_QPA_PLATFORM=offscreen", "QIV_UI_AUTOMATION=" + log.string()};
+    qivtest::ChildExit e = delayMs < 0
+        ? qivtest::RunChild(QIRTESTER_EXE, {}, env, out, err, std::chrono::seconds(30))
+        : qivtest::RunChild(CLOSE_MIDRUN_EXE, {std::to_string(delayMs)}, env, out, err, std::chrono::seconds(30));
     ProgramRun run;
-    int status = 0;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (waitpid(pid, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            return run;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    run.exited = WIFEXITED(status);
-    run.exitCode = run.exited ? WEXITSTATUS(status) : -1;
-    run.out = ReadFile(out);
-    run.err = ReadFile(err);
+    run.exited = e.ended;
+    run.exitCode = e.exitCode;
+    if (!e.ended)
+        return run;
+    run.out = qivtest::ReadWholeFile(out);
+    run.err = qivtest::ReadWholeFile(err);
     return run;
 }
 

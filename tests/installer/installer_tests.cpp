@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "child_program.h"
+
 namespace {
 
 const char kNoClass[] = "{00000000-0000-0000-0000-000000000000}";
@@ -31,13 +33,7 @@ std::string Device(const std::string& location, const std::string& cls = kNoClas
 
 std::string Loc(const std::string& text) { return "location=\"" + text + "\""; }
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using qivtest::ReadWholeFile;
 
 std::vector<std::string> Lines(const std::string& text)
 {
@@ -139,24 +135,14 @@ RunResult RunInstallerIn(const TempDir& dir, const std::optional<std::string>& s
         }
         close(pipeFds[0]);
     }
-    int status = 0;
-    bool ended = false;
-    for (int waitedMs = 0; !ended && waitedMs < kRunTimeoutMs; waitedMs += 10) {
-        pid_t r = waitpid(pid, &status, WNOHANG);
-        ended = r == pid || (r < 0 && errno != EINTR);
-        if (!ended)
-            usleep(10 * 1000);
-    }
-    if (!ended) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
+    qivtest::ChildExit e = qivtest::WaitForChild(pid, std::chrono::milliseconds(kRunTimeoutMs));
+    if (!e.ended)
         ADD_FAILURE() << "the installer did not end within " << kRunTimeoutMs << " ms";
-    }
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.exitCode = e.exitCode;
     if (!viaPipe)
-        run.out = ReadFile(outPath);
-    run.err = ReadFile(errPath);
-    run.calls = Lines(ReadFile(logPath));
+        run.out = ReadWholeFile(outPath);
+    run.err = ReadWholeFile(errPath);
+    run.calls = Lines(ReadWholeFile(logPath));
     return run;
 }
 
