@@ -35,10 +35,8 @@ int main(int argc, char** argv)
     // The identifiers are the tool's own; no discovery run adds to them.
     qivtesting::threads::StartNoWorkers();
     qivtest::Xvfb xvfb;
-    if (!xvfb.Start())
+    if (!xvfb.StartForQt())
         return 2;
-    setenv("DISPLAY", xvfb.Display().c_str(), 1);
-    qputenv("QT_QPA_PLATFORM", "xcb");
     QApplication app(argc, argv);
     qivtest::XInput input(xvfb.Display());
     const QString prefix = QString::fromLocal8Bit(argv[1]);

@@ -21,10 +21,8 @@ int main(int argc, char** argv)
     // The dialogs of these tests run without a discovery worker.
     qivtesting::threads::StartNoWorkers();
     qivtest::Xvfb xvfb;
-    if (!xvfb.Start())
+    if (!xvfb.StartForQt())
         return 2;
-    setenv("DISPLAY", xvfb.Display().c_str(), 1);
-    qputenv("QT_QPA_PLATFORM", "xcb");
     int rc = 0;
     {
         QApplication app(argc, argv);

@@ -142,4 +142,13 @@ std::vector<uint8_t> XInput::Grab(int x, int y, int width, int height)
     return pixels;
 }
 
+bool Xvfb::StartForQt()
+{
+    if (!Start())
+        return false;
+    setenv("DISPLAY", m_display.c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    return true;
+}
+
 }  // namespace qivtest

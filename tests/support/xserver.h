@@ -23,6 +23,9 @@ public:
 
     // Starts the server and waits (at most 10 s) until it takes connections.
     bool Start();
+    // Start, then points the program's X clients and Qt (its xcb platform)
+    // at this server; before the QApplication is made.
+    bool StartForQt();
     // ":N" once started.
     const std::string& Display() const { return m_display; }
 
