@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include <qivtesting/threads.h>
@@ -22,7 +23,7 @@
 #include "framework.h"
 #include "netns.h"
 #include "qirTesterDlg.h"
-#include "stations.h"
+#include "fake_station.h"
 #include "veth_link.h"
 
 namespace {
@@ -50,8 +51,12 @@ int main(int argc, char** argv)
 {
     if (!qivtest::EnterFreshNetworkNamespace() || !qivtest::OpenVethLink())
         return 2;
-    Stations stations(kStations);
-    if (!stations.ok())
+    // Thirty stations behind one port: every probe gets thirty answers.
+    std::vector<std::string> answers;
+    for (int i = 0; i < kStations; ++i)
+        answers.push_back("{\"jsbh\":\"qiv-" + std::to_string(100 + i) + "\"}");
+    qivtest::FakeStation stations({}, answers);
+    if (!stations.Listening())
         return 2;
     std::freopen("/dev/null", "w", stdout);  // the worker's lines
 

@@ -51,7 +51,7 @@ protected:
 
 TEST_F(DiscoveryConcurrency, ListCopiedWhileTheWorkerAppends)
 {
-    qivtest::FakeStation station(Answers(30), std::nullopt);
+    qivtest::FakeStation station(Answers(30), {});
     ASSERT_TRUE(station.Listening());
     qivtesting::threads::StartGivenWorkers();
     ASSERT_NE(AfxBeginThread(DiscoveryThreadProc, NULL, THREAD_PRIORITY_NORMAL, 0, 0, NULL), nullptr);
@@ -106,7 +106,7 @@ ProgramRun RunProgram(const fs::path& dir, int delayMs)
 // only whole lines of the worker's.
 TEST_F(DiscoveryConcurrency, ProgramClosedWhileItsWorkerRuns)
 {
-    qivtest::FakeStation station({}, std::string("{\"jsbh\":\"st-01\"}"));
+    qivtest::FakeStation station({}, {"{\"jsbh\":\"st-01\"}"});
     ASSERT_TRUE(station.Listening());
     fs::path dir = fs::temp_directory_path() / ("qirTester-close-" + std::to_string(getpid()));
     fs::create_directories(dir);

@@ -40,7 +40,7 @@ TEST(DialogDiscovery, StationBoxOffersFoundStationsAtEachDropDown)
 {
     ASSERT_TRUE(qivtest::OpenVethLink());
     qivtest::FakeStation station({"{\"jsbh\":\"qiv-c\"}", "{\"jsbh\":\"qiv-a\"}", "not json", "{\"jsbh\":\"qiv-b\"}"},
-                                 std::string("{\"jsbh\":\"qiv-a\"}"));
+                                 {"{\"jsbh\":\"qiv-a\"}"});
     ASSERT_TRUE(station.Listening());
     qivtesting::threads::StartGivenWorkers();
 

@@ -28,7 +28,7 @@ constexpr int kRounds = 30;
 struct WorkerCase {
     const char* name;
     std::vector<std::string> script;  // the answers to the first probes, in order
-    std::optional<std::string> filler;  // the answer to every later probe
+    std::vector<std::string> filler;  // the answers to every later probe
     std::vector<std::string> listed;  // the station list after the run
 };
 
@@ -62,20 +62,20 @@ std::vector<std::string> Objs(const std::vector<std::string>& ids)
 const std::string kNul("\0", 1);
 
 const WorkerCase kWorkerCases[] = {
-    {"OneStationSameText", {}, Obj("qiv-01"), {"qiv-01"}},
+    {"OneStationSameText", {}, {Obj("qiv-01")}, {"qiv-01"}},
     {"CaseSpacingAndOrderMakeNewTexts",
      {Obj("a1"), Obj("A1"), Obj("a1"), R"({"jsbh":"s"})", R"({ "jsbh" : "s" })", R"({"jsbh":"m","x":1})",
       R"({"x":1,"jsbh":"m"})"},
-     Obj("a1"),
+     {Obj("a1")},
      {"a1", "A1", "s", "s", "m", "m"}},
-    {"NotJsonParsedOnce", {"hello station", "hello station"}, "hello station", {}},
-    {"EmptyDatagramNotTaken", {"", Obj("after-empty")}, Obj("after-empty"), {"after-empty"}},
-    {"LongestTakenLongerNot", {Sized("big", 1023), Sized("huge", 1024)}, Obj("end"), {"big", "end"}},
+    {"NotJsonParsedOnce", {"hello station", "hello station"}, {"hello station"}, {}},
+    {"EmptyDatagramNotTaken", {"", Obj("after-empty")}, {Obj("after-empty")}, {"after-empty"}},
+    {"LongestTakenLongerNot", {Sized("big", 1023), Sized("huge", 1024)}, {Obj("end")}, {"big", "end"}},
     {"NulEndsTheText",
      {Obj("n1") + kNul + "tail1", Obj("n1") + kNul + "tail2", kNul + Obj("z"), kNul + "other"},
-     Obj("n1"),
+     {Obj("n1")},
      {"n1"}},
-    {"OnlyFirstThirtyRead", Objs(Ids("id-", 40)), std::nullopt, Ids("id-", 30)},
+    {"OnlyFirstThirtyRead", Objs(Ids("id-", 40)), {}, Ids("id-", 30)},
 };
 
 // The lines the worker prints when it reads these datagrams, one a round,
@@ -163,8 +163,8 @@ TEST_P(DiscoveryWorkerAnswers, ReadsOneAnswerARoundAndListsNewTexts)
 
     // Two probes a round, one read a round: the first 30 datagrams sent.
     std::vector<std::string> sent = c.script;
-    while (c.filler && sent.size() < 2 * kRounds)
-        sent.push_back(*c.filler);
+    while (!c.filler.empty() && sent.size() < 2 * kRounds)
+        sent.insert(sent.end(), c.filler.begin(), c.filler.end());
     sent.resize(std::min<size_t>(sent.size(), kRounds));
     EXPECT_EQ(run.result, 0u);
     EXPECT_EQ(run.out, ExpectedOutput(sent));
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Stations, DiscoveryWorkerAnswers, ::testing::ValuesIn(k
 
 TEST_F(DiscoveryWorker, RefusedBindSendsNothing)
 {
-    FakeStation station({}, Obj("qiv-01"));
+    FakeStation station({}, {Obj("qiv-01")});
     ASSERT_TRUE(station.Listening());
     // Held without SO_REUSEADDR: Linux refuses the worker's bind (Windows'
     // SO_REUSEADDR would take the port over).
@@ -202,7 +202,7 @@ TEST_F(DiscoveryWorker, RefusedBindSendsNothing)
 
 TEST_F(DiscoveryWorker, SlowFullRunWithNothingAnswering)
 {
-    FakeStation station({}, std::nullopt);
+    FakeStation station({}, {});
     ASSERT_TRUE(station.Listening());
 
     WorkerRun run = RunWorker();

@@ -25,7 +25,7 @@ std::string Dotted(in_addr a)
 
 }  // namespace
 
-FakeStation::FakeStation(std::vector<std::string> script, std::optional<std::string> filler)
+FakeStation::FakeStation(std::vector<std::string> script, std::vector<std::string> filler)
     : m_script(std::move(script)), m_filler(std::move(filler))
 {
     int fd = StationSideSocket(SOCK_DGRAM);
@@ -82,10 +82,15 @@ void FakeStation::Run()
             std::lock_guard<std::mutex> lock(m_mutex);
             m_probes.push_back(probe);
         }
-        const std::string* answer = answered < m_script.size() ? &m_script[answered] : m_filler ? &*m_filler : nullptr;
+        auto answer = [&](const std::string& d) {
+            sendto(m_fd, d.data(), d.size(), 0, reinterpret_cast<sockaddr*>(&from), sizeof(from));
+        };
+        if (answered < m_script.size())
+            answer(m_script[answered]);
+        else
+            for (const std::string& d : m_filler)
+                answer(d);
         ++answered;
-        if (answer)
-            sendto(m_fd, answer->data(), answer->size(), 0, reinterpret_cast<sockaddr*>(&from), sizeof(from));
     }
 }
 

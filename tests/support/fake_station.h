@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,9 +22,10 @@ struct Probe {
 class FakeStation {
 public:
     // Answers probe n with script[n] while there is one, every later probe
-    // with filler (no answer without one). Answers go back to the probe's
-    // sender, from port 60751.
-    FakeStation(std::vector<std::string> script, std::optional<std::string> filler);
+    // with each datagram of filler in turn (several stations behind one port;
+    // no answer when it is empty). Answers go back to the probe's sender,
+    // from port 60751.
+    FakeStation(std::vector<std::string> script, std::vector<std::string> filler);
     ~FakeStation();
 
     bool Listening() const { return m_fd >= 0; }
@@ -37,7 +37,7 @@ private:
     void Run();
 
     std::vector<std::string> m_script;
-    std::optional<std::string> m_filler;
+    std::vector<std::string> m_filler;
     int m_fd = -1;
     std::atomic<bool> m_stop{false};
     std::mutex m_mutex;
