@@ -45,6 +45,12 @@ void CqirTesterDlg::RunExchange(CButton& btn)
 	btn.EnableWindow(TRUE);
 }
 
+void CqirTesterDlg::RefuseRequest(CButton& btn, const CString& strMessage)
+{
+	MessageBox(strMessage);
+	btn.EnableWindow(TRUE);
+}
+
 // The free-form request: any JSON text, sent exactly as typed.
 void CqirTesterDlg::OnBnClickedSend()
 {
@@ -53,17 +59,13 @@ void CqirTesterDlg::OnBnClickedSend()
 
 	if (!RequestFieldsFilled(m_strSend, m_strIp, m_strPort))
 	{
-		CString msg = _T("发送数据，IP地址，端口号均不能为空");
-		MessageBox(msg);
-		m_btnSend.EnableWindow(TRUE);
+		RefuseRequest(m_btnSend, _T("发送数据，IP地址，端口号均不能为空"));
 		return;
 	}
 
 	if (!IsJsonText(m_strSend))
 	{
-		CString msg = _T("发送的数据格式不合法");
-		MessageBox(msg);
-		m_btnSend.EnableWindow(TRUE);
+		RefuseRequest(m_btnSend, _T("发送的数据格式不合法"));
 		return;
 	}
 

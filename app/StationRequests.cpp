@@ -25,9 +25,7 @@ void CqirTesterDlg::SendSlotCommand(CButton& btn, CString (*compose)(const CStri
 
 	if (!StationFieldsFilled(g_selectedStation, m_strCom, m_strSlot))
 	{
-		CString msg = _T("QIV，COM，SLOT均不能为空");
-		MessageBox(msg);
-		btn.EnableWindow(TRUE);
+		RefuseRequest(btn, _T("QIV，COM，SLOT均不能为空"));
 		return;
 	}
 

@@ -47,6 +47,8 @@ public:
 
 	// The exchange of every request once its checks have passed; enables btn at its end.
 	void RunExchange(CButton& btn);
+	// The end of a request whose check failed: the message, then btn enabled again.
+	void RefuseRequest(CButton& btn, const CString& strMessage);
 
 protected:
 	// The mount and unmount requests, which differ only in their command.
