@@ -16,8 +16,9 @@ jobs=$(( $(nproc) > 4 ? $(nproc) : 4 ))
 scripts/windows-installer.sh build-win
 
 # libFuzzer, with clang: the discovery answer parser and the free-form
-# request's JSON check, about a minute each, seeded with their tables' cases;
-# the corpus grows in build-fuzz, the seeds stay as they are.
+# request's JSON check, about a minute each, starting from the cases of their
+# test tables (tests/fuzz/cases, read only); what the fuzzer adds is kept in
+# build-fuzz/corpus.
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQIV_FUZZ=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build build-fuzz -j "$(nproc)"
@@ -25,7 +26,7 @@ for target in discovery_reply json_text; do
   corpus=build-fuzz/corpus/$target
   mkdir -p "$corpus"
   build-fuzz/tests/fuzz/fuzz_$target -max_total_time=60 -max_len=4096 -print_final_stats=1 \
-    -artifact_prefix=build-fuzz/crash-$target- "$corpus" tests/fuzz/seeds/$target
+    -artifact_prefix=build-fuzz/crash-$target- "$corpus" tests/fuzz/cases/$target
 done
 
 # ThreadSanitizer: only the concurrency tests (label concurrency) and what
