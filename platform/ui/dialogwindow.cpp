@@ -87,13 +87,13 @@ bool DialogWindow::HandleDialogKey(QWidget* control, QKeyEvent* e)
         button->click();
         return true;
     }
-    if (dynamic_cast<ReadOnlyTextView*>(control) && (StyleOf(control) & ES_WANTRETURN))
-        return true;
-    if (auto* edit = qobject_cast<QPlainTextEdit*>(control); edit && (StyleOf(control) & ES_WANTRETURN)) {
-        // The edit keeps Enter: a line break, or nothing when read-only.
-        if (edit->isReadOnly())
+    if (StyleOf(control) & ES_WANTRETURN) {
+        // The multi-line edits keep Enter: the edit makes a line break of
+        // it, the read-only view (the read-only edit) nothing.
+        if (dynamic_cast<ReadOnlyTextView*>(control))
             return true;
-        return false;
+        if (qobject_cast<QPlainTextEdit*>(control))
+            return false;
     }
     Command(IDOK);
     return true;
