@@ -32,6 +32,7 @@ using qivtest::BoxSeen;
 using qivtest::CaseName;
 using qivtest::Control;
 using qivtest::OwnDisabled;
+using qivtest::PortText;
 using qivtest::RunDialog;
 using qivtest::Text;
 using qivtest::Type;
@@ -48,13 +49,6 @@ void Fill(CqirTesterDlg& dlg, const CString& send, const CString& ip, const CStr
     dlg.GetDlgItem(IDC_EDIT_SEND)->SetWindowText(send);
     dlg.GetDlgItem(IDC_EDIT_IP)->SetWindowText(ip);
     dlg.GetDlgItem(IDC_EDIT_PORT)->SetWindowText(port);
-}
-
-CString PortText(uint16_t port)
-{
-    CString s;
-    s.Format("%u", port);
-    return s;
 }
 
 void ClickSend(CqirTesterDlg& dlg)

@@ -102,9 +102,7 @@ class HeldExchange : public qivtest::DialogTest, public ::testing::WithParamInte
 protected:
     void Fill(CqirTesterDlg& dlg, uint16_t port)
     {
-        CString p;
-        p.Format("%u", port);
-        dlg.GetDlgItem(IDC_EDIT_PORT)->SetWindowText(p);
+        dlg.GetDlgItem(IDC_EDIT_PORT)->SetWindowText(qivtest::PortText(port));
         GetParam().prepare(dlg);
         m_comBefore = Text(dlg, IDC_EDIT_COM);
     }

@@ -28,6 +28,7 @@ using qivtest::BoxItems;
 using qivtest::CaseName;
 using qivtest::Control;
 using qivtest::OwnDisabled;
+using qivtest::PortText;
 using qivtest::RunDialog;
 using qivtest::StationServer;
 using qivtest::Text;
@@ -37,13 +38,6 @@ const char kEarlierSend[] = "{\"typed\":1}";
 const char kEarlierReply[] = "earlier reply";
 
 void SetText(CWnd& dlg, int id, const CString& s) { dlg.GetDlgItem(id)->SetWindowText(s); }
-
-CString PortText(uint16_t port)
-{
-    CString s;
-    s.Format("%u", port);
-    return s;
-}
 
 // Every exchange ends the socket library it started; no window is left.
 class StationRequest : public qivtest::DialogTest {

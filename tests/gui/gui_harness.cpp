@@ -46,6 +46,13 @@ CString Text(CWnd& dlg, int id)
     return s;
 }
 
+CString PortText(uint16_t port)
+{
+    CString s;
+    s.Format("%u", port);
+    return s;
+}
+
 int FocusId()
 {
     CWnd* f = CWnd::GetFocus();

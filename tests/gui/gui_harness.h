@@ -10,6 +10,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +32,8 @@ QWidget* Window(CWnd& wnd);
 QWidget* Control(CWnd& dlg, int id);
 // The control's window text, in the ANSI code page.
 CString Text(CWnd& dlg, int id);
+// A port number as the port field takes it.
+CString PortText(uint16_t port);
 // The control id of the window with the focus; 0 for none.
 int FocusId();
 // A window's own disabled state, as EnableWindow sets it (Qt's isEnabled
