@@ -36,7 +36,6 @@ void TextLines::Build(const char* text, size_t size)
     m_lineMarks.clear();
     m_charMarks.clear();
     m_longLines.clear();
-    m_longest = 0;
 
     const auto* u = reinterpret_cast<const unsigned char*>(text);
     size_t line = 0;
@@ -57,7 +56,6 @@ void TextLines::Build(const char* text, size_t size)
             ++chars;
         }
         const size_t end = std::min(i, size);
-        m_longest = std::max(m_longest, end - lineStart);
         if (end - lineStart > kLongLine)
             m_longLines.push_back({lineStart, end});
         if (i >= size)

@@ -32,8 +32,6 @@ public:
     // where the next line starts.
     size_t LineEndFrom(size_t start) const;
     size_t NextLineStart(size_t start) const;
-    // Bytes of the longest line (without its break).
-    size_t LongestLine() const { return m_longest; }
 
     // Characters before byte pos (a character boundary), and the reverse.
     // A line break counts one character a byte, as the text reads.
@@ -63,7 +61,6 @@ private:
     const char* m_text = nullptr;
     size_t m_size = 0;
     size_t m_lineCount = 1;
-    size_t m_longest = 0;
     size_t m_charCount = 0;
     std::vector<LineMark> m_lineMarks;
     std::vector<CharMark> m_charMarks;
