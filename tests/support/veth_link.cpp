@@ -9,6 +9,7 @@
 #include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <spawn.h>
 #include <unistd.h>
@@ -108,6 +109,45 @@ void InStationNamespace(F f)
     t.join();
 }
 
+// A veth end passes traffic only once the kernel has noticed its carrier,
+// which it does a little after the link is up (later still on a loaded
+// machine); until then what is sent on it is dropped. So the link counts as
+// open only when a datagram has made the way there and back, which also
+// leaves both neighbour entries resolved for the test's own traffic.
+bool WaitForRoundTrip()
+{
+    constexpr uint16_t kEchoPort = 60749;  // no test's port
+    constexpr int kTries = 250;            // 20 ms each: at most 5 s
+    int station = StationSideSocket(SOCK_DGRAM);
+    int tester = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    timeval tv{0, 20 * 1000};
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_port = htons(kEchoPort);
+    bool ok = station >= 0 && tester >= 0 &&
+              setsockopt(station, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv)) == 0 &&
+              setsockopt(tester, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof(tv)) == 0 &&
+              bind(station, reinterpret_cast<sockaddr*>(&at), sizeof(at)) == 0;
+    inet_pton(AF_INET, kStationAddress, &at.sin_addr);
+    bool answered = false;
+    for (int i = 0; ok && !answered && i < kTries; ++i) {
+        char b[8];
+        sendto(tester, "ping", 4, 0, reinterpret_cast<sockaddr*>(&at), sizeof(at));
+        sockaddr_in from{};
+        socklen_t fromLen = sizeof(from);
+        if (recvfrom(station, b, sizeof(b), 0, reinterpret_cast<sockaddr*>(&from), &fromLen) > 0)
+            sendto(station, "pong", 4, 0, reinterpret_cast<sockaddr*>(&from), fromLen);
+        answered = recv(tester, b, sizeof(b), 0) > 0;
+    }
+    if (station >= 0)
+        ::close(station);
+    if (tester >= 0)
+        ::close(tester);
+    if (ok && !answered)
+        std::fprintf(stderr, "veth link: no round trip within %d ms\n", kTries * 20);
+    return ok && answered;
+}
+
 }  // namespace
 
 bool OpenVethLink()
@@ -132,7 +172,7 @@ bool OpenVethLink()
              ConfigureInterface("qivs0", kStationAddress);
     });
     maker.join();
-    ok = ok && ConfigureInterface("qivt0", kTesterAddress) && AddDefaultRoute("qivt0");
+    ok = ok && ConfigureInterface("qivt0", kTesterAddress) && AddDefaultRoute("qivt0") && WaitForRoundTrip();
     g_open = ok;
     return ok;
 }
