@@ -98,9 +98,9 @@ QString FitEditText(const QString& text, int room, bool multiline)
 /////////////////////////////////////////////////////////////////////////////
 
 template <class QtEdit>
-void LimitedEdit<QtEdit>::TypeLimited(const QString& typed)
+void LimitedEdit<QtEdit>::InsertLimited(const QString& text)
 {
-    QString fit = FitEditText(Accepted(typed), BytesLeft(), std::is_same_v<QtEdit, QPlainTextEdit>);
+    QString fit = FitEditText(Accepted(text), BytesLeft(), std::is_same_v<QtEdit, QPlainTextEdit>);
     if (fit.isEmpty()) {
         QApplication::beep();
         return;
@@ -117,7 +117,7 @@ void LimitedEdit<QtEdit>::keyPressEvent(QKeyEvent* e)
             return;
         }
         if (IsTyping(e)) {
-            TypeLimited(e->text());
+            InsertLimited(e->text());
             e->accept();
             return;
         }
@@ -252,20 +252,15 @@ bool MultiLineEdit::TakeOwnKey(QKeyEvent* e)
 {
     if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)
         return false;
-    TypeLimited(QStringLiteral("\n"));
+    InsertLimited(QStringLiteral("\n"));
     return true;
 }
 
-// Pasted text as much as fits; a beep when none of it does.
+// An empty clipboard pastes nothing, without a beep.
 void MultiLineEdit::insertFromMimeData(const QMimeData* source)
 {
-    if (isReadOnly() || !source || !source->hasText())
-        return;
-    QString fit = FitEditText(Accepted(source->text()), BytesLeft(), true);
-    if (!fit.isEmpty())
-        InsertText(fit);
-    else if (!source->text().isEmpty())
-        QApplication::beep();
+    if (!isReadOnly() && source && source->hasText() && !source->text().isEmpty())
+        InsertLimited(source->text());
 }
 
 // The dialog manager selects an edit's whole text when it tabs into it.

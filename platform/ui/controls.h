@@ -41,8 +41,8 @@ protected:
     virtual void InsertText(const QString& text) = 0;
     // A key the edit handles itself before typing; true when it took it.
     virtual bool TakeOwnKey(QKeyEvent*) { return false; }
-    // Typed text as much as fits; a beep when nothing does.
-    void TypeLimited(const QString& typed);
+    // Typed or pasted text as much as fits; a beep when nothing does.
+    void InsertLimited(const QString& text);
 
     int m_limit = kDefaultEditLimit;
 };

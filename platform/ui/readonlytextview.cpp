@@ -401,18 +401,18 @@ void ReadOnlyTextView::changeEvent(QEvent* e)
 /////////////////////////////////////////////////////////////////////////////
 // Selection and the caret
 
-void ReadOnlyTextView::SetSelection(size_t anchor, size_t cursor)
+void ReadOnlyTextView::SetSelection(size_t anchor, size_t cursor, bool byUser)
 {
     m_anchor = m_lines.CharStartAtOrBefore(std::min(anchor, m_lines.Size()));
     m_cursor = m_lines.CharStartAtOrBefore(std::min(cursor, m_lines.Size()));
     m_goalX = -1;
     viewport()->update();
-    SelectionChanged(false);
+    SelectionChanged(byUser);
 }
 
-void ReadOnlyTextView::SelectAll()
+void ReadOnlyTextView::SelectAll(bool byUser)
 {
-    SetSelection(0, m_lines.Size());
+    SetSelection(0, m_lines.Size(), byUser);
 }
 
 void ReadOnlyTextView::Copy()
@@ -499,8 +499,7 @@ void ReadOnlyTextView::keyPressEvent(QKeyEvent* e)
         return;
     }
     if (e->matches(QKeySequence::SelectAll)) {
-        SetSelection(0, m_lines.Size());
-        SelectionChanged(true);
+        SelectAll(true);
         return;
     }
     const bool shift = e->modifiers() & Qt::ShiftModifier;
@@ -615,10 +614,7 @@ void ReadOnlyTextView::contextMenuEvent(QContextMenuEvent* e)
                                   QKeySequence(QKeySequence::SelectAll).toString(QKeySequence::NativeText));
     all->setObjectName(QStringLiteral("select-all"));
     all->setEnabled(!m_text.IsEmpty());
-    QObject::connect(all, &QAction::triggered, this, [this] {
-        SelectAll();
-        SelectionChanged(true);
-    });
+    QObject::connect(all, &QAction::triggered, this, [this] { SelectAll(true); });
     menu.exec(e->globalPos());
 }
 

@@ -37,8 +37,9 @@ public:
     size_t SelectionStart() const { return std::min(m_anchor, m_cursor); }
     size_t SelectionEnd() const { return std::max(m_anchor, m_cursor); }
     bool HasSelection() const { return m_anchor != m_cursor; }
-    void SetSelection(size_t anchor, size_t cursor);
-    void SelectAll();
+    // byUser: the operator's own selection, which the X selection follows.
+    void SetSelection(size_t anchor, size_t cursor, bool byUser = false);
+    void SelectAll(bool byUser = false);
     // The selection to the clipboard; its text is made only when asked for.
     void Copy();
 
