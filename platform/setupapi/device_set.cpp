@@ -287,6 +287,13 @@ bool ParseDeviceSet(std::string_view text, DeviceSetDescription& out, std::strin
 
 namespace {
 
+// The message for a file that cannot be opened or read (errno says why).
+DWORD CannotRead(const char* path)
+{
+    std::fprintf(stderr, "%s: cannot read %s: %s\n", kDeviceSetVariable, path, std::strerror(errno));
+    return ERROR_FILE_NOT_FOUND;
+}
+
 // Reads the whole file into text; 0, or the code with which the opening
 // fails. Nothing is read from what is not a regular file: /dev/zero would
 // never end and a directory would read as an empty set. The opening does not
@@ -294,15 +301,12 @@ namespace {
 DWORD ReadDeviceSetFile(const char* path, std::string& text)
 {
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        std::fprintf(stderr, "%s: cannot read %s: %s\n", kDeviceSetVariable, path, std::strerror(errno));
-        return ERROR_FILE_NOT_FOUND;
-    }
+    if (fd < 0)
+        return CannotRead(path);
     struct stat st {};
     DWORD result = 0;
     if (fstat(fd, &st) != 0) {
-        std::fprintf(stderr, "%s: cannot read %s: %s\n", kDeviceSetVariable, path, std::strerror(errno));
-        result = ERROR_FILE_NOT_FOUND;
+        result = CannotRead(path);
     } else if (!S_ISREG(st.st_mode)) {
         std::fprintf(stderr, "%s: %s is not a regular file\n", kDeviceSetVariable, path);
         result = ERROR_BAD_FILE_TYPE;
@@ -317,8 +321,7 @@ DWORD ReadDeviceSetFile(const char* path, std::string& text)
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {
-                std::fprintf(stderr, "%s: cannot read %s: %s\n", kDeviceSetVariable, path, std::strerror(errno));
-                result = ERROR_FILE_NOT_FOUND;
+                result = CannotRead(path);
                 break;
             }
             if (n == 0)
