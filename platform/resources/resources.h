@@ -66,6 +66,13 @@ private:
 // qirTester_res); empty when it links none. Parsed once, on first use.
 const ResourceFile& ModuleResources();
 
+// Ordinals of the predefined window classes that a template's control may
+// name (0x83 list box and 0x84 scroll bar are not made by this layer).
+constexpr uint16_t kClassButton = 0x80;
+constexpr uint16_t kClassEdit = 0x81;
+constexpr uint16_t kClassStatic = 0x82;
+constexpr uint16_t kClassComboBox = 0x85;
+
 // A control of an extended dialog template.
 struct DialogItem {
     uint32_t helpId = 0;
@@ -73,8 +80,7 @@ struct DialogItem {
     uint32_t style = 0;
     int16_t x = 0, y = 0, cx = 0, cy = 0;
     int32_t id = 0;                 // -1 for controls without one
-    ResName windowClass;            // ordinal 0x80 button, 0x81 edit, 0x82 static,
-                                    // 0x83 list box, 0x84 scroll bar, 0x85 combo box
+    ResName windowClass;            // a name, or one of the kClass ordinals above
     ResName title;                  // text (String(u"") when there is none), or an
                                     // ordinal (an icon's resource id)
     std::vector<uint8_t> creationData;

@@ -14,10 +14,6 @@
 namespace qivui {
 namespace {
 
-constexpr uint16_t kClassEdit = 0x81;
-constexpr uint16_t kClassStatic = 0x82;
-constexpr uint16_t kClassComboBox = 0x85;
-
 bool IsClass(const qivres::DialogItem& item, uint16_t ordinal)
 {
     return item.windowClass.isOrdinal && item.windowClass.ordinal == ordinal;
@@ -26,7 +22,7 @@ bool IsClass(const qivres::DialogItem& item, uint16_t ordinal)
 // Static text, not an icon, bitmap or frame.
 bool IsStaticText(const qivres::DialogItem& item)
 {
-    if (!IsClass(item, kClassStatic))
+    if (!IsClass(item, qivres::kClassStatic))
         return false;
     const DWORD type = item.style & 0x1F;
     return type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == 0xB /* SS_SIMPLE */ ||
@@ -73,7 +69,7 @@ void ReportDialogRole()
 void NameFieldsAfterLabels(const std::vector<qivres::DialogItem>& items, const std::vector<QWidget*>& controls)
 {
     for (size_t i = 0; i < items.size() && i < controls.size(); ++i) {
-        if (!IsClass(items[i], kClassEdit) && !IsClass(items[i], kClassComboBox))
+        if (!IsClass(items[i], qivres::kClassEdit) && !IsClass(items[i], qivres::kClassComboBox))
             continue;
         for (size_t j = i; j-- > 0;) {
             if (IsStaticText(items[j])) {

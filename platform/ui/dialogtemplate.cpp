@@ -18,11 +18,6 @@
 namespace qivui {
 namespace {
 
-constexpr uint16_t kClassButton = 0x80;
-constexpr uint16_t kClassEdit = 0x81;
-constexpr uint16_t kClassStatic = 0x82;
-constexpr uint16_t kClassComboBox = 0x85;
-
 // The shell dialog fonts map to the CJK font the system installs, which
 // holds the dialog's Chinese texts.
 QString FontFamily(const std::u16string& typeface)
@@ -118,13 +113,13 @@ bool DialogWindow::MakeControl(const qivres::DialogItem& item)
     QRect rect = MapDialogRect(item.x, item.y, item.cx, item.cy);
     QWidget* control = nullptr;
     switch (item.windowClass.ordinal) {
-    case kClassButton: {
+    case qivres::kClassButton: {
         auto* b = new PushButton(this);
         b->setText(ItemText(item));
         control = b;
         break;
     }
-    case kClassEdit:
+    case qivres::kClassEdit:
         if ((style & ES_MULTILINE) && (style & ES_READONLY)) {
             auto* v = new ReadOnlyTextView(this);
             if (!(style & WS_VSCROLL))
@@ -151,7 +146,7 @@ bool DialogWindow::MakeControl(const qivres::DialogItem& item)
             control = e;
         }
         break;
-    case kClassStatic: {
+    case qivres::kClassStatic: {
         auto* l = new QLabel(this);
         l->setTextFormat(Qt::PlainText);
         l->setWordWrap(true);
@@ -162,7 +157,7 @@ bool DialogWindow::MakeControl(const qivres::DialogItem& item)
         control = l;
         break;
     }
-    case kClassComboBox: {
+    case qivres::kClassComboBox: {
         auto* c = new ComboBox(this, (style & 0x3) != CBS_DROPDOWNLIST);
         // The template's height includes the dropped-down list; the box
         // itself is as high as its font needs.

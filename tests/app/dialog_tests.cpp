@@ -206,7 +206,7 @@ TEST_F(MainDialog, ControlsSitWhereTheTemplatePutsThem)
                 SCOPED_TRACE(testing::Message() << "item " << i << ", id " << item.id);
                 const QRect expected = Pixels(dlg, item.x, item.y, item.cx, item.cy);
                 const QRect actual = controls[static_cast<qsizetype>(i)]->geometry();
-                if (item.windowClass.isOrdinal && item.windowClass.ordinal == 0x85) {
+                if (item.windowClass.isOrdinal && item.windowClass.ordinal == qivres::kClassComboBox) {
                     // A combo box's height in the template includes its list.
                     EXPECT_EQ(actual.topLeft(), expected.topLeft());
                     EXPECT_EQ(actual.width(), expected.width());
