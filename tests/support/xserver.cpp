@@ -1,11 +1,16 @@
 #include "xserver.h"
 
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mman.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,28 +20,114 @@
 
 namespace qivtest {
 
+namespace {
+
+// The display every test's server takes. It is free, since the server's
+// sockets are those of the test's network namespace and of its own socket
+// directory (below).
+constexpr const char* kDisplay = ":0";
+
+// Xvfb keeps files named after its display number in directories that every
+// namespace of the machine shares: its socket in /tmp/.X11-unix and its
+// compiled keymap in /var/lib/xkb (server-N.xkm, written by xkbcomp, read,
+// then removed). A server in a network namespace of its own sees only its
+// own abstract sockets, so servers of tests running side by side all took
+// :0, and two starting at once overwrote and removed each other's keymap
+// ("XKB: Failed to compile keymap"). The test program's mount namespace
+// gives both directories a tmpfs of its own, for its server and for its X
+// clients alike: no other server's socket can be reached by a client that
+// falls back from the abstract socket to the file.
+bool MakeServerDirectoriesOwn()
+{
+    if (unshare(CLONE_NEWNS) != 0) {
+        std::fprintf(stderr, "cannot enter a new mount namespace: %s\n", std::strerror(errno));
+        return false;
+    }
+    // Nothing mounted here may show in the namespace left behind.
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        std::fprintf(stderr, "cannot make the mounts private: %s\n", std::strerror(errno));
+        return false;
+    }
+    const struct {
+        const char* path;
+        mode_t mode;
+        const char* options;
+    } dirs[] = {{"/tmp/.X11-unix", 01777, "mode=1777"}, {"/var/lib/xkb", 0755, "mode=0755"}};
+    for (const auto& d : dirs) {
+        if (mkdir(d.path, d.mode) != 0 && errno != EEXIST) {
+            std::fprintf(stderr, "cannot make %s: %s\n", d.path, std::strerror(errno));
+            return false;
+        }
+        if (mount("tmpfs", d.path, "tmpfs", MS_NOSUID | MS_NODEV, d.options) != 0) {
+            std::fprintf(stderr, "cannot mount a tmpfs on %s: %s\n", d.path, std::strerror(errno));
+            return false;
+        }
+    }
+    return true;
+}
+
+// How a server that has been waited for ended, in words.
+std::string Ending(int status)
+{
+    char text[64];
+    if (WIFEXITED(status))
+        std::snprintf(text, sizeof text, "it exited with status %d", WEXITSTATUS(status));
+    else
+        std::snprintf(text, sizeof text, "it was killed by signal %d", WTERMSIG(status));
+    return text;
+}
+
+}  // namespace
+
 Xvfb::~Xvfb()
 {
-    if (m_pid > 0) {
+    int status = 0;
+    if (m_pid > 0 && waitpid(m_pid, &status, WNOHANG) == m_pid) {
+        std::fprintf(stderr, "Xvfb on %s ended before the test did: %s\n", kDisplay, Ending(status).c_str());
+        PrintOutput();
+    } else if (m_pid > 0) {
         kill(m_pid, SIGTERM);
         waitpid(m_pid, nullptr, 0);
     }
+    if (m_output >= 0)
+        close(m_output);
+}
+
+void Xvfb::PrintOutput() const
+{
+    std::fprintf(stderr, "Xvfb's whole output:\n");
+    std::fflush(stderr);
+    char buf[4096];
+    ssize_t n;
+    for (off_t at = 0; (n = pread(m_output, buf, sizeof buf, at)) > 0; at += n)
+        if (write(STDERR_FILENO, buf, static_cast<size_t>(n)) < 0)
+            break;
+    std::fprintf(stderr, "(end of Xvfb's output)\n");
 }
 
 bool Xvfb::Start()
 {
+    if (!MakeServerDirectoriesOwn())
+        return false;
+    // The server's output is kept, to be shown whole if it fails.
+    m_output = memfd_create("xvfb-output", MFD_CLOEXEC);
     int fds[2];
-    if (pipe(fds) != 0)
+    if (m_output < 0 || pipe(fds) != 0)
         return false;
     m_pid = fork();
     if (m_pid < 0)
         return false;
     if (m_pid == 0) {
         close(fds[0]);
+        dup2(m_output, STDOUT_FILENO);
+        dup2(m_output, STDERR_FILENO);
         char fd[16];
         std::snprintf(fd, sizeof fd, "%d", fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd, "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset",
-               static_cast<char*>(nullptr));
+        // -nolock: the lock file would lie in the shared /tmp, where every
+        // test's server takes the same display; the socket directory of the
+        // program's own stands for it.
+        execlp("Xvfb", "Xvfb", kDisplay, "-nolock", "-displayfd", fd, "-screen", "0", "1024x768x24", "-nolisten",
+               "tcp", "-noreset", static_cast<char*>(nullptr));
         std::perror("Xvfb");
         _exit(127);
     }
@@ -44,19 +135,41 @@ bool Xvfb::Start()
     // The server writes its display number once it takes connections.
     std::string number;
     pollfd p{fds[0], POLLIN, 0};
-    while (poll(&p, 1, 10000) == 1) {
+    bool answered = false;
+    while ((answered = poll(&p, 1, 10000) == 1)) {
         char c;
         if (read(fds[0], &c, 1) != 1 || c == '\n')
             break;
         number += c;
     }
     close(fds[0]);
-    if (number.empty()) {
-        std::fprintf(stderr, "Xvfb did not start\n");
-        return false;
+    if (":" + number == kDisplay) {
+        m_display = kDisplay;
+        return true;
     }
-    m_display = ":" + number;
-    return true;
+    std::string ending = "it did not take connections within 10 s and was stopped";
+    if (answered) {
+        // It closed the pipe early: it is ending, as a rule.
+        int status = 0;
+        pid_t ended = 0;
+        for (int i = 0; i < 100 && (ended = waitpid(m_pid, &status, WNOHANG)) == 0; ++i)
+            usleep(20000);
+        if (ended == m_pid) {
+            ending = Ending(status);
+            m_pid = -1;
+        } else {
+            ending = "it closed its display pipe, did not end within 2 s and was stopped";
+        }
+    }
+    std::fprintf(stderr, "Xvfb on %s did not start (it wrote \"%s\" for its display): %s\n", kDisplay,
+                 number.c_str(), ending.c_str());
+    if (m_pid > 0) {
+        kill(m_pid, SIGKILL);
+        waitpid(m_pid, nullptr, 0);
+    }
+    PrintOutput();
+    m_pid = -1;
+    return false;
 }
 
 XInput::XInput(const std::string& display)

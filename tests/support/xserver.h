@@ -1,7 +1,9 @@
-// A real X server for tests that need real input: Xvfb on a display number
-// it picks itself, and input and pictures through XTest on an X connection
-// of the test's own. Start it only inside a network namespace of the test's
-// own (netns.h), so that its sockets are the namespace's.
+// A real X server for tests that need real input: Xvfb, and input and
+// pictures through XTest on an X connection of the test's own. Start it only
+// inside a network namespace of the test's own (netns.h), so that its sockets
+// are the namespace's, and before the program starts a thread: the program
+// also moves into a mount namespace of its own, where the server's socket
+// and keymap directories are the program's alone.
 #pragma once
 
 #include <sys/types.h>
@@ -22,6 +24,7 @@ public:
     Xvfb& operator=(const Xvfb&) = delete;
 
     // Starts the server and waits (at most 10 s) until it takes connections.
+    // When it does not, prints why, with the server's whole output.
     bool Start();
     // Start, then points the program's X clients and Qt (its xcb platform)
     // at this server; before the QApplication is made.
@@ -30,7 +33,10 @@ public:
     const std::string& Display() const { return m_display; }
 
 private:
+    void PrintOutput() const;
+
     pid_t m_pid = -1;
+    int m_output = -1;  // what the server wrote to stdout and stderr
     std::string m_display;
 };
 
