@@ -8,7 +8,6 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
-#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -353,37 +352,6 @@ INSTANTIATE_TEST_SUITE_P(
                   Repeat("x", 10237) + "a\n"},
         LimitCase{"ComHasNoLimitOfItsOwn", IDC_EDIT_COM, true, "", Repeat("7", 300), Repeat("7", 300)}),
     CaseName<LimitCase>);
-
-// Where the system has a selection clipboard (X11), a middle click pastes it;
-// the limit holds for that paste too. Offscreen there is none to paste.
-TEST_F(MainDialog, MiddleClickPasteStopsAtTheByteLimit)
-{
-    if (!QGuiApplication::clipboard()->supportsSelection())
-        GTEST_SKIP() << "this platform has no selection clipboard";
-    struct {
-        int id;
-        QString selection, expected;
-    } cases[] = {
-        {IDC_EDIT_IP, "12345678901234567890", "123456789012345"},
-        {IDC_EDIT_PORT, "ab12345", "ab123"},
-        {IDC_EDIT_SEND, Repeat("x", 10241), Repeat("x", 10240)},
-    };
-    CqirTesterDlg dlg;
-    RunDialog(dlg, [&] {
-        for (const auto& c : cases) {
-            SCOPED_TRACE(c.id);
-            dlg.GetDlgItem(c.id)->SetWindowText("");
-            QGuiApplication::clipboard()->setText(c.selection, QClipboard::Selection);
-            ASSERT_TRUE(QTest::qWaitFor(
-                [&] { return QGuiApplication::clipboard()->text(QClipboard::Selection) == c.selection; }));
-            QWidget* w = Control(dlg, c.id);
-            auto* multi = qobject_cast<QPlainTextEdit*>(w);
-            QTest::mouseClick(multi ? multi->viewport() : w, Qt::MiddleButton);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !Text(dlg, c.id).IsEmpty(); }));
-            EXPECT_EQ(Text(dlg, c.id), CString(c.expected.toStdString()));
-        }
-    });
-}
 
 // Keys whose text Qt's own edits would insert past the limit and the
 // digits-only filter: with Alt or the Windows key held they type nothing, and

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <qivtesting/threads.h>
 #include <qivtesting/ui.h>
 
 #include <QAbstractItemView>
@@ -20,9 +19,8 @@
 
 #include "StationList.h"
 #include "framework.h"
-#include "netns.h"
 #include "qirTesterDlg.h"
-#include "xserver.h"
+#include "xvfb_program.h"
 
 int main(int argc, char** argv)
 {
@@ -30,12 +28,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s prefix\n", argv[0]);
         return 2;
     }
-    if (!qivtest::EnterFreshNetworkNamespace())
-        return 2;
-    // The identifiers are the tool's own; no discovery run adds to them.
-    qivtesting::threads::StartNoWorkers();
     qivtest::Xvfb xvfb;
-    if (!xvfb.StartForQt())
+    if (!qivtest::StartOnOwnXvfb(xvfb))
         return 2;
     QApplication app(argc, argv);
     qivtest::XInput input(xvfb.Display());
