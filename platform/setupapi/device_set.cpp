@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace qivsetupapi {
 namespace {
@@ -294,15 +295,23 @@ DWORD CannotRead(const char* path)
     return ERROR_FILE_NOT_FOUND;
 }
 
+// Closes a file however its reading ends, also when memory runs out.
+struct FileCloser {
+    int fd;
+    ~FileCloser() { close(fd); }
+};
+
 // Reads the whole file into text; 0, or the code with which the opening
 // fails. Nothing is read from what is not a regular file: /dev/zero would
 // never end and a directory would read as an empty set. The opening does not
 // block, so a FIFO without a writer is refused as well instead of hanging.
+// Throws std::bad_alloc when the text does not fit in memory.
 DWORD ReadDeviceSetFile(const char* path, std::string& text)
 {
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return CannotRead(path);
+    FileCloser closer{fd};
     struct stat st {};
     DWORD result = 0;
     if (fstat(fd, &st) != 0) {
@@ -313,11 +322,15 @@ DWORD ReadDeviceSetFile(const char* path, std::string& text)
     } else if (st.st_size > kMaxDeviceSetBytes) {
         result = ERROR_FILE_TOO_LARGE;
     } else {
-        text.reserve(static_cast<size_t>(st.st_size));
-        // The file may grow while it is read: the bound holds for what is read.
-        char buf[64 * 1024];
+        // Read in place, in the one allocation of the size the file has now.
+        // The file may grow while it is read: what comes beyond that size is
+        // appended, and the bound holds for what is read.
+        text.resize(static_cast<size_t>(st.st_size));
+        size_t got = 0;
+        char more[64 * 1024];
         for (;;) {
-            ssize_t n = read(fd, buf, sizeof buf);
+            const bool inPlace = got < text.size();
+            ssize_t n = read(fd, inPlace ? &text[got] : more, inPlace ? text.size() - got : sizeof more);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {
@@ -326,21 +339,32 @@ DWORD ReadDeviceSetFile(const char* path, std::string& text)
             }
             if (n == 0)
                 break;
-            if (text.size() + static_cast<size_t>(n) > static_cast<size_t>(kMaxDeviceSetBytes)) {
+            if (got + static_cast<size_t>(n) > static_cast<size_t>(kMaxDeviceSetBytes)) {
                 result = ERROR_FILE_TOO_LARGE;
                 break;
             }
-            text.append(buf, static_cast<size_t>(n));
+            if (!inPlace)
+                text.append(more, static_cast<size_t>(n));
+            got += static_cast<size_t>(n);
         }
+        // A file that shrank while it was read ends where its bytes did.
+        text.resize(got);
     }
     if (result == ERROR_FILE_TOO_LARGE)
         std::fprintf(stderr, "%s: %s is larger than %lld bytes\n", kDeviceSetVariable, path,
                      static_cast<long long>(kMaxDeviceSetBytes));
-    close(fd);
     return result;
 }
 
 }  // namespace
+
+DWORD NotEnoughMemory()
+{
+    const char* path = std::getenv(kDeviceSetVariable);
+    std::fprintf(stderr, "%s: %s%snot enough memory for the device set\n", kDeviceSetVariable, path ? path : "",
+                 path ? ": " : "");
+    return ERROR_NOT_ENOUGH_MEMORY;
+}
 
 DWORD LoadDeviceSet(DeviceSetDescription& out)
 {
@@ -348,13 +372,21 @@ DWORD LoadDeviceSet(DeviceSetDescription& out)
     const char* path = std::getenv(kDeviceSetVariable);
     if (!path)
         return 0;
-    std::string text;
-    if (DWORD error = ReadDeviceSetFile(path, text))
-        return error;
-    std::string error;
-    if (!ParseDeviceSet(text, out, error)) {
-        std::fprintf(stderr, "%s: %s: %s\n", kDeviceSetVariable, path, error.c_str());
-        return ERROR_INVALID_DATA;
+    // As the system's own opening, a set that does not fit fails with
+    // ERROR_NOT_ENOUGH_MEMORY rather than ending the program.
+    try {
+        std::string text;
+        if (DWORD error = ReadDeviceSetFile(path, text))
+            return error;
+        std::string error;
+        if (!ParseDeviceSet(text, out, error)) {
+            out = DeviceSetDescription{};
+            std::fprintf(stderr, "%s: %s: %s\n", kDeviceSetVariable, path, error.c_str());
+            return ERROR_INVALID_DATA;
+        }
+    } catch (const std::bad_alloc&) {
+        out = DeviceSetDescription{};
+        return NotEnoughMemory();
     }
     return 0;
 }

@@ -32,8 +32,12 @@ bool ParseDeviceSet(std::string_view text, DeviceSetDescription& out, std::strin
 
 // The description in the file named by QIV_DEVICE_SET, or an empty set when
 // the variable is not set. Returns 0, or the error code with which opening
-// the set fails when the file cannot be read or parsed (and says why on
-// standard error).
+// the set fails when the file cannot be read or parsed or does not fit in
+// memory (and says why on standard error).
 DWORD LoadDeviceSet(DeviceSetDescription& out);
+
+// Says on standard error that the device set does not fit in memory; gives
+// ERROR_NOT_ENOUGH_MEMORY.
+DWORD NotEnoughMemory();
 
 }  // namespace qivsetupapi

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <new>
 
 namespace qivsetupapi {
 namespace {
@@ -18,16 +19,21 @@ unsigned g_lastSerial = 0;
 
 }  // namespace
 
-HDEVINFO AddSet(DeviceSetDescription description)
+DWORD AddSet(DeviceSetDescription description, HDEVINFO& handle)
 {
-    auto set = std::make_unique<OpenSet>();
-    set->serial = ++g_lastSerial;
-    set->driverListBuilt.assign(description.devices.size(), false);
-    set->devices = std::move(description.devices);
-    set->destroyError = description.destroyError;
-    HDEVINFO handle = set.get();
-    Sets().emplace(handle, std::move(set));
-    return handle;
+    try {
+        auto set = std::make_unique<OpenSet>();
+        set->driverListBuilt.assign(description.devices.size(), false);
+        set->devices = std::move(description.devices);
+        set->destroyError = description.destroyError;
+        OpenSet* opened = set.get();
+        Sets().emplace(opened, std::move(set));
+        opened->serial = ++g_lastSerial;
+        handle = opened;
+    } catch (const std::bad_alloc&) {
+        return NotEnoughMemory();
+    }
+    return 0;
 }
 
 OpenSet* FindSet(HDEVINFO handle)

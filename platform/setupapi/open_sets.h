@@ -18,8 +18,9 @@ struct OpenSet {
     DWORD destroyError = 0;
 };
 
-// A new open set holding the devices of the description.
-HDEVINFO AddSet(DeviceSetDescription description);
+// A new open set holding the devices of the description, into handle; 0, or
+// ERROR_NOT_ENOUGH_MEMORY (said on standard error) when it does not fit.
+DWORD AddSet(DeviceSetDescription description, HDEVINFO& handle);
 // The open set of a handle; nullptr when the handle names none.
 OpenSet* FindSet(HDEVINFO handle);
 // Releases an open set; false when the handle names none.

@@ -20,15 +20,17 @@ HDEVINFO WINAPI SetupDiGetClassDevsA(const GUID* ClassGuid, LPCSTR Enumerator, H
     // The set holds the devices the description names at this moment; a
     // later change of the file is not seen by a set already open.
     DeviceSetDescription desc;
+    HDEVINFO handle = INVALID_HANDLE_VALUE;
     DWORD error = LoadDeviceSet(desc);
     if (error == 0)
         error = desc.openError;
+    if (error == 0)
+        error = AddSet(std::move(desc), handle);
     if (error != 0) {
         SetLastError(error);
         rec.Result("INVALID_HANDLE_VALUE error=" + std::to_string(error));
         return INVALID_HANDLE_VALUE;
     }
-    HDEVINFO handle = AddSet(std::move(desc));
     rec.Result(SetArg(handle));
     return handle;
 }
