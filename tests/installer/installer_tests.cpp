@@ -464,4 +464,59 @@ TEST_P(BadDeviceSetFile, FailsTheOpeningWithOneShortLine)
 INSTANTIATE_TEST_SUITE_P(Installer, BadDeviceSetFile, ::testing::ValuesIn(kBadFileCases),
                          [](const ::testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
 
+// --- What a malformed line is reported as ---------------------------------
+
+struct MessageCase {
+    const char* name;
+    std::string deviceSet;
+    std::string message;  // what follows "QIV_DEVICE_SET: <path>: " on standard error
+};
+
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.name; }
+
+std::string ManyWords(const std::string& first, const std::string& word, size_t count)
+{
+    std::string line = first;
+    line.reserve(first.size() + count * (word.size() + 1));
+    for (size_t i = 0; i < count; ++i)
+        line += " " + word;
+    return line;
+}
+
+const MessageCase kMessageCases[] = {
+    // The line is checked as it is split: the first word that does not fit
+    // is the one named, however many follow.
+    {"LongLineOfBadWords", ManyWords("device", "a", 2 << 20) + "\n", "line 1: field without '=': a"},
+    {"FirstBadFieldAfterGoodOnes",
+     "# devices\n\ndevice location=\"QIVMatrix\"\ndevice drivers=ok zz=1 yy=2 location=\"x\" location=\"y\"\n",
+     "line 4: unknown field zz"},
+    {"SecondLocation", "device\r\ndevice location-raw=\"a\" location=\"b\" install=0\r\n",
+     "line 2: more than one location"},
+    // A malformed quoted part anywhere on the line is the line's error, also
+    // after a word that does not fit.
+    {"QuotingErrorAfterABadWord", ManyWords("device", "zz", 1000) + " location=\"\\q\"\n",
+     "line 1: unknown escape \\q"},
+    {"UnknownLineBeforeItsQuotingIsChecked", "bogus \"unterminated\n", "line 1: unterminated quoted text"},
+    {"CodeLineWithTwoCodes", "device\nopen-fails 5 6\n", "line 2: open-fails wants one non-zero error code"},
+    {"CodeLineWithoutCode", "destroy-fails\n", "line 1: destroy-fails wants one non-zero error code"},
+    {"UnknownLine", "devices location=\"x\"\n", "line 1: unknown line devices"},
+};
+
+class MalformedLine : public ::testing::TestWithParam<MessageCase> {};
+
+TEST_P(MalformedLine, IsReportedAtTheOpening)
+{
+    const MessageCase& c = GetParam();
+    TempDir dir;
+    ASSERT_FALSE(dir.Path().empty());
+    const std::string path = WriteSet(dir.Path() + "/set.txt", c.deviceSet);
+    RunResult run = RunInstallerIn(dir, path, {}, false, -1);
+    EXPECT_EQ(run.err, "QIV_DEVICE_SET: " + path + ": " + c.message + "\n");
+    EXPECT_EQ(run.exitCode, 13);
+    EXPECT_EQ(run.calls.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Installer, MalformedLine, ::testing::ValuesIn(kMessageCases),
+                         [](const ::testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
+
 }  // namespace
