@@ -6,17 +6,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace qivsetupapi {
 namespace {
 
 const char kDeviceSetVariable[] = "QIV_DEVICE_SET";
 
-// 1 GiB: a set of a million devices takes about 96 MB.
+// 1 GiB: the text is held once, beside an index of 4 bytes per device line.
 constexpr off_t kMaxDeviceSetBytes = off_t(1) << 30;
 
 // At most a short piece of the file's text, every byte outside printable
@@ -114,66 +116,96 @@ bool ParseGuid(std::string_view s, GUID& g)
     return true;
 }
 
-// Splits a line into words; a word may hold a double-quoted part with the
-// escapes \\ \" \n \r \t \xHH, which is decoded in place.
-bool SplitWords(std::string_view line, std::vector<std::string>& words, std::string& error)
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The words of a line one at a time, each decoded into a buffer the caller
+// reuses, so that a line is checked as it is split and never held as a list
+// of its words. A word may hold double-quoted parts with the escapes \\ \"
+// \n \r \t \xHH.
+class Words {
+public:
+    explicit Words(std::string_view line) : m_line(line) {}
+
+    // The next word into word; false at the end of the line, and false with
+    // error set at a malformed word.
+    bool Next(std::string& word, std::string& error);
+
+private:
+    // Appends the bytes from the position up to the first one that stops
+    // the run (or the end of the line): plain text is copied in runs.
+    template <class Stop>
+    void TakeRun(std::string& word, Stop stop)
+    {
+        size_t end = m_pos;
+        while (end < m_line.size() && !stop(m_line[end]))
+            ++end;
+        word.append(m_line.substr(m_pos, end - m_pos));
+        m_pos = end;
+    }
+    bool TakeQuoted(std::string& word, std::string& error);
+
+    std::string_view m_line;
+    size_t m_pos = 0;
+};
+
+bool Words::Next(std::string& word, std::string& error)
 {
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
-            ++i;
-        if (i == line.size())
-            break;
-        std::string word;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t') {
-            if (line[i] != '"') {
-                word += line[i++];
-                continue;
-            }
-            ++i;
-            for (;;) {
-                if (i == line.size()) {
-                    error = "unterminated quoted text";
-                    return false;
-                }
-                char c = line[i++];
-                if (c == '"')
-                    break;
-                if (c != '\\') {
-                    word += c;
-                    continue;
-                }
-                if (i == line.size()) {
-                    error = "escape at the end of the line";
-                    return false;
-                }
-                char e = line[i++];
-                switch (e) {
-                case '\\': word += '\\'; break;
-                case '"': word += '"'; break;
-                case 'n': word += '\n'; break;
-                case 'r': word += '\r'; break;
-                case 't': word += '\t'; break;
-                case 'x': {
-                    int hi = i < line.size() ? HexDigit(line[i]) : -1;
-                    int lo = i + 1 < line.size() ? HexDigit(line[i + 1]) : -1;
-                    if (hi < 0 || lo < 0) {
-                        error = "\\x wants two hex digits";
-                        return false;
-                    }
-                    word += static_cast<char>(hi * 16 + lo);
-                    i += 2;
-                    break;
-                }
-                default:
-                    error = "unknown escape \\" + Excerpt(std::string_view(&e, 1));
-                    return false;
-                }
-            }
+    while (m_pos < m_line.size() && IsBlank(m_line[m_pos]))
+        ++m_pos;
+    if (m_pos == m_line.size())
+        return false;
+    word.clear();
+    while (m_pos < m_line.size() && !IsBlank(m_line[m_pos])) {
+        if (m_line[m_pos] != '"') {
+            TakeRun(word, [](char c) { return IsBlank(c) || c == '"'; });
+        } else {
+            ++m_pos;
+            if (!TakeQuoted(word, error))
+                return false;
         }
-        words.push_back(std::move(word));
     }
     return true;
+}
+
+// A quoted part, from after its opening quote to past its closing one.
+bool Words::TakeQuoted(std::string& word, std::string& error)
+{
+    for (;;) {
+        TakeRun(word, [](char c) { return c == '"' || c == '\\'; });
+        if (m_pos == m_line.size()) {
+            error = "unterminated quoted text";
+            return false;
+        }
+        char c = m_line[m_pos++];
+        if (c == '"')
+            return true;
+        if (m_pos == m_line.size()) {
+            error = "escape at the end of the line";
+            return false;
+        }
+        char e = m_line[m_pos++];
+        switch (e) {
+        case '\\': word += '\\'; break;
+        case '"': word += '"'; break;
+        case 'n': word += '\n'; break;
+        case 'r': word += '\r'; break;
+        case 't': word += '\t'; break;
+        case 'x': {
+            int hi = m_pos < m_line.size() ? HexDigit(m_line[m_pos]) : -1;
+            int lo = m_pos + 1 < m_line.size() ? HexDigit(m_line[m_pos + 1]) : -1;
+            if (hi < 0 || lo < 0) {
+                error = "\\x wants two hex digits";
+                return false;
+            }
+            word += static_cast<char>(hi * 16 + lo);
+            m_pos += 2;
+            break;
+        }
+        default:
+            error = "unknown escape \\" + Excerpt(std::string_view(&e, 1));
+            return false;
+        }
+    }
 }
 
 bool ParseOutcome(std::string_view value, bool allowRestart, DWORD& error, bool& restart)
@@ -191,98 +223,174 @@ bool ParseOutcome(std::string_view value, bool allowRestart, DWORD& error, bool&
     return ParseCode(value, error) && error != 0;
 }
 
-bool ParseDevice(const std::vector<std::string>& words, SimulatedDevice& d, std::string& error)
+// One field of a device line into d; false with a message when it does
+// not fit. seenLocation carries over from the line's earlier fields.
+bool ApplyField(std::string_view word, SimulatedDevice& d, bool& seenLocation, std::string& error)
 {
-    bool seenLocation = false;
-    for (size_t w = 1; w < words.size(); ++w) {
-        const std::string& word = words[w];
-        size_t eq = word.find('=');
-        if (eq == std::string::npos) {
-            error = "field without '=': " + Excerpt(word);
+    size_t eq = word.find('=');
+    if (eq == std::string_view::npos) {
+        error = "field without '=': " + Excerpt(word);
+        return false;
+    }
+    std::string_view key = word.substr(0, eq);
+    std::string_view value = word.substr(eq + 1);
+    bool restart = false;
+    if (key == "class") {
+        if (!ParseGuid(value, d.classGuid)) {
+            error = "class wants {xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}";
             return false;
         }
-        std::string key = word.substr(0, eq);
-        std::string value = word.substr(eq + 1);
-        bool restart = false;
-        if (key == "class") {
-            if (!ParseGuid(value, d.classGuid)) {
-                error = "class wants {xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx}";
-                return false;
-            }
-        } else if (key == "location" || key == "location-raw") {
-            if (seenLocation) {
-                error = "more than one location";
-                return false;
-            }
-            seenLocation = true;
-            d.hasLocation = true;
-            d.location = value;
-            // A text comes back with its terminating NUL; raw bytes exactly as given.
-            if (key == "location")
-                d.location += '\0';
-        } else if (key == "enum") {
-            if (!ParseCode(value, d.enumError) || d.enumError == 0) {
-                error = "enum wants a non-zero error code";
-                return false;
-            }
-        } else if (key == "drivers") {
-            if (!ParseOutcome(value, false, d.driverListError, restart)) {
-                error = "drivers wants ok or a non-zero error code";
-                return false;
-            }
-        } else if (key == "install") {
-            if (!ParseOutcome(value, true, d.installError, d.installNeedsRestart)) {
-                error = "install wants ok, restart or a non-zero error code";
-                return false;
-            }
-        } else {
-            error = "unknown field " + Excerpt(key);
+    } else if (key == "location" || key == "location-raw") {
+        if (seenLocation) {
+            error = "more than one location";
             return false;
         }
+        seenLocation = true;
+        d.hasLocation = true;
+        // A text comes back with its terminating NUL; raw bytes exactly as
+        // given. Sized at once: adding the NUL must not double a long one.
+        const bool withNul = key == "location";
+        d.location.reserve(value.size() + withNul);
+        d.location.assign(value);
+        if (withNul)
+            d.location += '\0';
+    } else if (key == "enum") {
+        if (!ParseCode(value, d.enumError) || d.enumError == 0) {
+            error = "enum wants a non-zero error code";
+            return false;
+        }
+    } else if (key == "drivers") {
+        if (!ParseOutcome(value, false, d.driverListError, restart)) {
+            error = "drivers wants ok or a non-zero error code";
+            return false;
+        }
+    } else if (key == "install") {
+        if (!ParseOutcome(value, true, d.installError, d.installNeedsRestart)) {
+            error = "install wants ok, restart or a non-zero error code";
+            return false;
+        }
+    } else {
+        error = "unknown field " + Excerpt(key);
+        return false;
     }
     return true;
 }
 
+enum class LineKind { Device, OpenFails, DestroyFails };
+
+// The defaults again, keeping the location's buffer for the next device.
+void ClearDevice(SimulatedDevice& d)
+{
+    std::string location = std::move(d.location);
+    location.clear();
+    d = SimulatedDevice{};
+    d.location = std::move(location);
+}
+
+// Parses a line that is neither blank nor a comment, word by word: a device
+// line's fields into device, a code line's code into code. Once a word is
+// refused the rest are still split, since a malformed word anywhere on the
+// line is what the line's error reports.
+bool ParseLine(std::string_view line, LineKind& kind, SimulatedDevice& device, DWORD& code, std::string& word,
+               std::string& error)
+{
+    ClearDevice(device);
+    error.clear();
+    Words words(line);
+    bool seenLocation = false;
+    bool refused = false;
+    std::string why;
+    auto refuseCodeLine = [&] {
+        refused = true;
+        why = std::string(kind == LineKind::OpenFails ? "open-fails" : "destroy-fails") +
+              " wants one non-zero error code";
+    };
+    size_t count = 0;
+    for (; words.Next(word, error); ++count) {
+        if (refused)
+            continue;
+        if (count == 0) {
+            if (word == "device") {
+                kind = LineKind::Device;
+            } else if (word == "open-fails" || word == "destroy-fails") {
+                kind = word == "open-fails" ? LineKind::OpenFails : LineKind::DestroyFails;
+            } else {
+                refused = true;
+                why = "unknown line " + Excerpt(word);
+            }
+        } else if (kind == LineKind::Device) {
+            refused = !ApplyField(word, device, seenLocation, why);
+        } else if (count > 1 || !ParseCode(word, code) || code == 0) {
+            refuseCodeLine();
+        }
+    }
+    if (!error.empty())
+        return false;
+    if (!refused && kind != LineKind::Device && count != 2)
+        refuseCodeLine();
+    if (refused)
+        error = std::move(why);
+    return !refused;
+}
+
+// Where the line that starts at pos ends: its line feed, or the end of text.
+size_t LineEnd(std::string_view text, size_t pos) { return std::min(text.find('\n', pos), text.size()); }
+
+// The line from pos to end, without the CR before its line feed.
+std::string_view LineAt(std::string_view text, size_t pos, size_t end)
+{
+    std::string_view line = text.substr(pos, end - pos);
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return line;
+}
+
 }  // namespace
 
-bool ParseDeviceSet(std::string_view text, DeviceSetDescription& out, std::string& error)
+bool ParseDeviceSet(std::string text, DeviceSetDescription& out, std::string& error)
 {
     out = DeviceSetDescription{};
+    out.text = std::move(text);
+    const std::string_view all = out.text;
+    // A device line takes at least 7 bytes ("device" and its line feed), so
+    // the index never has to grow by copying; what is reserved beyond the
+    // lines there are is never touched and takes no memory.
+    out.deviceLines.reserve(all.size() / 7 + 1);
+    SimulatedDevice device;
+    std::string word;
+    std::string why;
     size_t lineNo = 0;
-    while (!text.empty()) {
-        size_t nl = text.find('\n');
-        std::string_view line = text.substr(0, nl);
-        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
+    for (size_t pos = 0; pos < all.size();) {
+        const size_t start = pos;
+        const size_t end = LineEnd(all, pos);
+        pos = end + 1;
         ++lineNo;
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-
+        std::string_view line = LineAt(all, start, end);
         size_t first = line.find_first_not_of(" \t");
         if (first == std::string_view::npos || line[first] == '#')
             continue;
-        std::vector<std::string> words;
-        std::string why;
-        bool ok = SplitWords(line, words, why);
-        if (ok && words[0] == "device") {
-            SimulatedDevice d;
-            ok = ParseDevice(words, d, why);
-            if (ok)
-                out.devices.push_back(std::move(d));
-        } else if (ok && (words[0] == "open-fails" || words[0] == "destroy-fails")) {
-            DWORD& code = words[0] == "open-fails" ? out.openError : out.destroyError;
-            ok = words.size() == 2 && ParseCode(words[1], code) && code != 0;
-            if (!ok)
-                why = words[0] + " wants one non-zero error code";
-        } else if (ok) {
-            ok = false;
-            why = "unknown line " + Excerpt(words[0]);
-        }
-        if (!ok) {
+        LineKind kind = LineKind::Device;
+        DWORD code = 0;
+        if (!ParseLine(line, kind, device, code, word, why)) {
             error = "line " + std::to_string(lineNo) + ": " + why;
             return false;
         }
+        if (kind == LineKind::Device)
+            out.deviceLines.push_back(static_cast<uint32_t>(start));
+        else
+            (kind == LineKind::OpenFails ? out.openError : out.destroyError) = code;
     }
     return true;
+}
+
+void ParseDevice(const DeviceSetDescription& set, size_t index, SimulatedDevice& device, std::string& word)
+{
+    const std::string_view all = set.text;
+    const size_t start = set.deviceLines[index];
+    LineKind kind = LineKind::Device;
+    DWORD code = 0;
+    std::string error;
+    ParseLine(LineAt(all, start, LineEnd(all, start)), kind, device, code, word, error);
 }
 
 namespace {
@@ -294,15 +402,23 @@ DWORD CannotRead(const char* path)
     return ERROR_FILE_NOT_FOUND;
 }
 
+// Closes a file however its reading ends, also when memory runs out.
+struct FileCloser {
+    int fd;
+    ~FileCloser() { close(fd); }
+};
+
 // Reads the whole file into text; 0, or the code with which the opening
 // fails. Nothing is read from what is not a regular file: /dev/zero would
 // never end and a directory would read as an empty set. The opening does not
 // block, so a FIFO without a writer is refused as well instead of hanging.
+// Throws std::bad_alloc when the text does not fit in memory.
 DWORD ReadDeviceSetFile(const char* path, std::string& text)
 {
     int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return CannotRead(path);
+    FileCloser closer{fd};
     struct stat st {};
     DWORD result = 0;
     if (fstat(fd, &st) != 0) {
@@ -313,11 +429,15 @@ DWORD ReadDeviceSetFile(const char* path, std::string& text)
     } else if (st.st_size > kMaxDeviceSetBytes) {
         result = ERROR_FILE_TOO_LARGE;
     } else {
-        text.reserve(static_cast<size_t>(st.st_size));
-        // The file may grow while it is read: the bound holds for what is read.
-        char buf[64 * 1024];
+        // Read in place, in the one allocation of the size the file has now.
+        // The file may grow while it is read: what comes beyond that size is
+        // appended, and the bound holds for what is read.
+        text.resize(static_cast<size_t>(st.st_size));
+        size_t got = 0;
+        char more[64 * 1024];
         for (;;) {
-            ssize_t n = read(fd, buf, sizeof buf);
+            const bool inPlace = got < text.size();
+            ssize_t n = read(fd, inPlace ? &text[got] : more, inPlace ? text.size() - got : sizeof more);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {
@@ -326,21 +446,32 @@ DWORD ReadDeviceSetFile(const char* path, std::string& text)
             }
             if (n == 0)
                 break;
-            if (text.size() + static_cast<size_t>(n) > static_cast<size_t>(kMaxDeviceSetBytes)) {
+            if (got + static_cast<size_t>(n) > static_cast<size_t>(kMaxDeviceSetBytes)) {
                 result = ERROR_FILE_TOO_LARGE;
                 break;
             }
-            text.append(buf, static_cast<size_t>(n));
+            if (!inPlace)
+                text.append(more, static_cast<size_t>(n));
+            got += static_cast<size_t>(n);
         }
+        // A file that shrank while it was read ends where its bytes did.
+        text.resize(got);
     }
     if (result == ERROR_FILE_TOO_LARGE)
         std::fprintf(stderr, "%s: %s is larger than %lld bytes\n", kDeviceSetVariable, path,
                      static_cast<long long>(kMaxDeviceSetBytes));
-    close(fd);
     return result;
 }
 
 }  // namespace
+
+DWORD NotEnoughMemory()
+{
+    const char* path = std::getenv(kDeviceSetVariable);
+    std::fprintf(stderr, "%s: %s%snot enough memory for the device set\n", kDeviceSetVariable, path ? path : "",
+                 path ? ": " : "");
+    return ERROR_NOT_ENOUGH_MEMORY;
+}
 
 DWORD LoadDeviceSet(DeviceSetDescription& out)
 {
@@ -348,13 +479,21 @@ DWORD LoadDeviceSet(DeviceSetDescription& out)
     const char* path = std::getenv(kDeviceSetVariable);
     if (!path)
         return 0;
-    std::string text;
-    if (DWORD error = ReadDeviceSetFile(path, text))
-        return error;
-    std::string error;
-    if (!ParseDeviceSet(text, out, error)) {
-        std::fprintf(stderr, "%s: %s: %s\n", kDeviceSetVariable, path, error.c_str());
-        return ERROR_INVALID_DATA;
+    // As the system's own opening, a set that does not fit fails with
+    // ERROR_NOT_ENOUGH_MEMORY rather than ending the program.
+    try {
+        std::string text;
+        if (DWORD error = ReadDeviceSetFile(path, text))
+            return error;
+        std::string error;
+        if (!ParseDeviceSet(std::move(text), out, error)) {
+            out = DeviceSetDescription{};
+            std::fprintf(stderr, "%s: %s: %s\n", kDeviceSetVariable, path, error.c_str());
+            return ERROR_INVALID_DATA;
+        }
+    } catch (const std::bad_alloc&) {
+        out = DeviceSetDescription{};
+        return NotEnoughMemory();
     }
     return 0;
 }

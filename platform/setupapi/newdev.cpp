@@ -25,13 +25,13 @@ BOOL WINAPI DiInstallDevice(HWND hwndParent, HDEVINFO DeviceInfoSet, PSP_DEVINFO
 
     OpenSet* set = nullptr;
     size_t index = 0;
-    if (DWORD error = FindDevice(DeviceInfoSet, DeviceInfoData, set, index))
+    const SimulatedDevice* device = nullptr;
+    if (DWORD error = FindDevice(DeviceInfoSet, DeviceInfoData, set, index, device))
         return rec.Fail(error);
-    const SimulatedDevice& device = set->devices[index];
-    if (device.installError)
-        return rec.Fail(device.installError);
+    if (device->installError)
+        return rec.Fail(device->installError);
     // Only a restart that is needed is reported; the flag is left alone otherwise.
-    if (device.installNeedsRestart && NeedReboot)
+    if (device->installNeedsRestart && NeedReboot)
         *NeedReboot = TRUE;
     return rec.Succeed();
 }

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <new>
 
 namespace qivsetupapi {
 namespace {
@@ -18,16 +19,20 @@ unsigned g_lastSerial = 0;
 
 }  // namespace
 
-HDEVINFO AddSet(DeviceSetDescription description)
+DWORD AddSet(DeviceSetDescription description, HDEVINFO& handle)
 {
-    auto set = std::make_unique<OpenSet>();
-    set->serial = ++g_lastSerial;
-    set->driverListBuilt.assign(description.devices.size(), false);
-    set->devices = std::move(description.devices);
-    set->destroyError = description.destroyError;
-    HDEVINFO handle = set.get();
-    Sets().emplace(handle, std::move(set));
-    return handle;
+    try {
+        auto set = std::make_unique<OpenSet>();
+        set->driverListBuilt.assign(description.deviceLines.size(), false);
+        set->description = std::move(description);
+        OpenSet* opened = set.get();
+        Sets().emplace(opened, std::move(set));
+        opened->serial = ++g_lastSerial;
+        handle = opened;
+    } catch (const std::bad_alloc&) {
+        return NotEnoughMemory();
+    }
+    return 0;
 }
 
 OpenSet* FindSet(HDEVINFO handle)
@@ -38,7 +43,23 @@ OpenSet* FindSet(HDEVINFO handle)
 
 bool RemoveSet(HDEVINFO handle) { return Sets().erase(handle) != 0; }
 
-DWORD FindDevice(HDEVINFO handle, const SP_DEVINFO_DATA* data, OpenSet*& set, size_t& index)
+DWORD DeviceAt(OpenSet& set, size_t index, const SimulatedDevice*& device)
+{
+    if (set.parsedIndex != index) {
+        set.parsedIndex = SIZE_MAX;
+        try {
+            ParseDevice(set.description, index, set.parsed, set.word);
+        } catch (const std::bad_alloc&) {
+            return ERROR_NOT_ENOUGH_MEMORY;
+        }
+        set.parsedIndex = index;
+    }
+    device = &set.parsed;
+    return 0;
+}
+
+DWORD FindDevice(HDEVINFO handle, const SP_DEVINFO_DATA* data, OpenSet*& set, size_t& index,
+                 const SimulatedDevice*& device)
 {
     set = FindSet(handle);
     if (!set)
@@ -48,10 +69,10 @@ DWORD FindDevice(HDEVINFO handle, const SP_DEVINFO_DATA* data, OpenSet*& set, si
     if (data->cbSize != sizeof(SP_DEVINFO_DATA))
         return ERROR_INVALID_USER_BUFFER;
     // Enumeration stores the device's position plus one; zero names none.
-    if (data->Reserved == 0 || data->Reserved > set->devices.size())
+    if (data->Reserved == 0 || data->Reserved > set->DeviceCount())
         return ERROR_INVALID_PARAMETER;
     index = data->Reserved - 1;
-    return 0;
+    return DeviceAt(*set, index, device);
 }
 
 std::string SetArg(HDEVINFO handle)

@@ -20,15 +20,17 @@ HDEVINFO WINAPI SetupDiGetClassDevsA(const GUID* ClassGuid, LPCSTR Enumerator, H
     // The set holds the devices the description names at this moment; a
     // later change of the file is not seen by a set already open.
     DeviceSetDescription desc;
+    HDEVINFO handle = INVALID_HANDLE_VALUE;
     DWORD error = LoadDeviceSet(desc);
     if (error == 0)
         error = desc.openError;
+    if (error == 0)
+        error = AddSet(std::move(desc), handle);
     if (error != 0) {
         SetLastError(error);
         rec.Result("INVALID_HANDLE_VALUE error=" + std::to_string(error));
         return INVALID_HANDLE_VALUE;
     }
-    HDEVINFO handle = AddSet(std::move(desc));
     rec.Result(SetArg(handle));
     return handle;
 }
@@ -47,13 +49,16 @@ BOOL WINAPI SetupDiEnumDeviceInfo(HDEVINFO DeviceInfoSet, DWORD MemberIndex, PSP
         return rec.Fail(ERROR_INVALID_PARAMETER);
     if (DeviceInfoData->cbSize != sizeof(SP_DEVINFO_DATA))
         return rec.Fail(ERROR_INVALID_USER_BUFFER);
-    if (MemberIndex >= set->devices.size())
+    if (MemberIndex >= set->DeviceCount())
         return rec.Fail(ERROR_NO_MORE_ITEMS);
+    const SimulatedDevice* device = nullptr;
+    if (DWORD error = DeviceAt(*set, MemberIndex, device))
+        return rec.Fail(error);
     // A failure other than the end of the set; the next index may still answer.
-    if (DWORD error = set->devices[MemberIndex].enumError)
+    if (DWORD error = device->enumError)
         return rec.Fail(error);
 
-    DeviceInfoData->ClassGuid = set->devices[MemberIndex].classGuid;
+    DeviceInfoData->ClassGuid = device->classGuid;
     DeviceInfoData->DevInst = MemberIndex + 1;
     DeviceInfoData->Reserved = MemberIndex + 1;
     return rec.Succeed("device=dev" + std::to_string(MemberIndex));
@@ -74,17 +79,17 @@ BOOL WINAPI SetupDiGetDeviceRegistryPropertyA(HDEVINFO DeviceInfoSet, PSP_DEVINF
 
     OpenSet* set = nullptr;
     size_t index = 0;
-    if (DWORD error = FindDevice(DeviceInfoSet, DeviceInfoData, set, index))
+    const SimulatedDevice* device = nullptr;
+    if (DWORD error = FindDevice(DeviceInfoSet, DeviceInfoData, set, index, device))
         return rec.Fail(error);
     if (!PropertyBuffer && PropertyBufferSize != 0)
         return rec.Fail(ERROR_INVALID_USER_BUFFER);
 
     // The simulated devices carry only their location information.
-    const SimulatedDevice& device = set->devices[index];
-    if (Property != SPDRP_LOCATION_INFORMATION || !device.hasLocation)
+    if (Property != SPDRP_LOCATION_INFORMATION || !device->hasLocation)
         return rec.Fail(ERROR_INVALID_DATA);
 
-    DWORD size = static_cast<DWORD>(device.location.size());
+    DWORD size = static_cast<DWORD>(device->location.size());
     if (PropertyRegDataType)
         *PropertyRegDataType = REG_SZ;
     if (RequiredSize)
@@ -92,7 +97,7 @@ BOOL WINAPI SetupDiGetDeviceRegistryPropertyA(HDEVINFO DeviceInfoSet, PSP_DEVINF
     if (size > PropertyBufferSize)
         return rec.Fail(ERROR_INSUFFICIENT_BUFFER, "needed=" + std::to_string(size));
     if (size != 0)
-        std::memcpy(PropertyBuffer, device.location.data(), size);
+        std::memcpy(PropertyBuffer, device->location.data(), size);
     return rec.Succeed("written=" + std::to_string(size));
 }
 
@@ -103,11 +108,12 @@ BOOL WINAPI SetupDiBuildDriverInfoList(HDEVINFO DeviceInfoSet, PSP_DEVINFO_DATA 
 
     OpenSet* set = nullptr;
     size_t index = 0;
-    if (DWORD error = FindDevice(DeviceInfoSet, DeviceInfoData, set, index))
+    const SimulatedDevice* device = nullptr;
+    if (DWORD error = FindDevice(DeviceInfoSet, DeviceInfoData, set, index, device))
         return rec.Fail(error);
     if (DriverType != SPDIT_CLASSDRIVER && DriverType != SPDIT_COMPATDRIVER)
         return rec.Fail(ERROR_INVALID_PARAMETER);
-    if (DWORD error = set->devices[index].driverListError)
+    if (DWORD error = device->driverListError)
         return rec.Fail(error);
     // The list stays with the device until the set is destroyed.
     set->driverListBuilt[index] = true;
@@ -122,7 +128,7 @@ BOOL WINAPI SetupDiDestroyDeviceInfoList(HDEVINFO DeviceInfoSet)
     if (!set)
         return rec.Fail(ERROR_INVALID_HANDLE);
     // A failing destroy still releases the set: only the answer differs.
-    DWORD error = set->destroyError;
+    DWORD error = set->description.destroyError;
     RemoveSet(DeviceInfoSet);
     return error ? rec.Fail(error) : rec.Succeed();
 }

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,9 +79,10 @@ constexpr int kRunTimeoutMs = 20000;
 
 // Runs the installer with QIV_DEVICE_SET naming setPath (none: the variable
 // unset), its files in dir, standard output going to a file or, with viaPipe,
-// to a pipe; standard input is stdinFd, or /dev/null when it is -1.
+// to a pipe; standard input is stdinFd, or /dev/null when it is -1. A
+// non-zero addressSpace bounds the run's address space (RLIMIT_AS).
 RunResult RunInstallerIn(const TempDir& dir, const std::optional<std::string>& setPath,
-                         const std::vector<std::string>& args, bool viaPipe, int stdinFd)
+                         const std::vector<std::string>& args, bool viaPipe, int stdinFd, rlim_t addressSpace = 0)
 {
     RunResult run;
     const std::string logPath = dir.Path() + "/calls.log";
@@ -116,6 +118,9 @@ RunResult RunInstallerIn(const TempDir& dir, const std::optional<std::string>& s
         dup2(in, STDIN_FILENO);
         if (viaPipe)
             close(pipeFds[0]);
+        struct rlimit limit = {addressSpace, addressSpace};
+        if (addressSpace != 0 && setrlimit(RLIMIT_AS, &limit) != 0)
+            _exit(125);
         execv(argv[0], argv.data());
         _exit(127);
     }
@@ -368,6 +373,7 @@ struct BadFileCase {
     // Makes the thing QIV_DEVICE_SET names, inside dir; gives its path.
     std::function<std::string(const std::string& dir)> make;
     int exitCode;  // the opening's error code (its low 8 bits)
+    rlim_t addressSpace = 0;  // non-zero: the run's address space is bounded to it
 };
 
 void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
@@ -408,7 +414,29 @@ const BadFileCase kBadFileCases[] = {
      [](const std::string& dir) { return WriteSet(dir + "/set.txt", "device \"\\x1b\\n\"" + kLongWord + "\n"); }, 13},
     {"LongUnknownField",
      [](const std::string& dir) { return WriteSet(dir + "/set.txt", "device " + kLongWord + "=1\n"); }, 13},
+    // Within the size bound, but the text alone takes four times the memory
+    // the run may have: ERROR_NOT_ENOUGH_MEMORY (8), as the system's own
+    // opening, not an abort. Sparse, so it costs nothing to make.
+    {"MoreThanMemoryHolds",
+     [](const std::string& dir) {
+         std::string path = WriteSet(dir + "/huge.txt", "device\n");
+         EXPECT_EQ(truncate(path.c_str(), off_t(1) << 30), 0) << std::strerror(errno);
+         return path;
+     },
+     8, rlim_t(256) << 20},
 };
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
 
 class BadDeviceSetFile : public ::testing::TestWithParam<BadFileCase> {};
 
@@ -417,10 +445,13 @@ class BadDeviceSetFile : public ::testing::TestWithParam<BadFileCase> {};
 TEST_P(BadDeviceSetFile, FailsTheOpeningWithOneShortLine)
 {
     const BadFileCase& c = GetParam();
+    if (c.addressSpace != 0 && kAddressSanitizer)
+        GTEST_SKIP() << "AddressSanitizer reserves terabytes of shadow memory, so no bound on the address space "
+                        "lets the program start";
     TempDir dir;
     ASSERT_FALSE(dir.Path().empty());
     const std::string path = c.make(dir.Path());
-    RunResult run = RunInstallerIn(dir, path, {}, false, -1);
+    RunResult run = RunInstallerIn(dir, path, {}, false, -1, c.addressSpace);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.exitCode, c.exitCode);
     ASSERT_EQ(run.calls.size(), 1u);
@@ -432,5 +463,60 @@ TEST_P(BadDeviceSetFile, FailsTheOpeningWithOneShortLine)
 
 INSTANTIATE_TEST_SUITE_P(Installer, BadDeviceSetFile, ::testing::ValuesIn(kBadFileCases),
                          [](const ::testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
+
+// --- What a malformed line is reported as ---------------------------------
+
+struct MessageCase {
+    const char* name;
+    std::string deviceSet;
+    std::string message;  // what follows "QIV_DEVICE_SET: <path>: " on standard error
+};
+
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.name; }
+
+std::string ManyWords(const std::string& first, const std::string& word, size_t count)
+{
+    std::string line = first;
+    line.reserve(first.size() + count * (word.size() + 1));
+    for (size_t i = 0; i < count; ++i)
+        line += " " + word;
+    return line;
+}
+
+const MessageCase kMessageCases[] = {
+    // The line is checked as it is split: the first word that does not fit
+    // is the one named, however many follow.
+    {"LongLineOfBadWords", ManyWords("device", "a", 2 << 20) + "\n", "line 1: field without '=': a"},
+    {"FirstBadFieldAfterGoodOnes",
+     "# devices\n\ndevice location=\"QIVMatrix\"\ndevice drivers=ok zz=1 yy=2 location=\"x\" location=\"y\"\n",
+     "line 4: unknown field zz"},
+    {"SecondLocation", "device\r\ndevice location-raw=\"a\" location=\"b\" install=0\r\n",
+     "line 2: more than one location"},
+    // A malformed quoted part anywhere on the line is the line's error, also
+    // after a word that does not fit.
+    {"QuotingErrorAfterABadWord", ManyWords("device", "zz", 1000) + " location=\"\\q\"\n",
+     "line 1: unknown escape \\q"},
+    {"UnknownLineBeforeItsQuotingIsChecked", "bogus \"unterminated\n", "line 1: unterminated quoted text"},
+    {"CodeLineWithTwoCodes", "device\nopen-fails 5 6\n", "line 2: open-fails wants one non-zero error code"},
+    {"CodeLineWithoutCode", "destroy-fails\n", "line 1: destroy-fails wants one non-zero error code"},
+    {"UnknownLine", "devices location=\"x\"\n", "line 1: unknown line devices"},
+};
+
+class MalformedLine : public ::testing::TestWithParam<MessageCase> {};
+
+TEST_P(MalformedLine, IsReportedAtTheOpening)
+{
+    const MessageCase& c = GetParam();
+    TempDir dir;
+    ASSERT_FALSE(dir.Path().empty());
+    const std::string path = WriteSet(dir.Path() + "/set.txt", c.deviceSet);
+    RunResult run = RunInstallerIn(dir, path, {}, false, -1);
+    EXPECT_EQ(run.err, "QIV_DEVICE_SET: " + path + ": " + c.message + "\n");
+    EXPECT_EQ(run.exitCode, 13);
+    EXPECT_EQ(run.calls.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Installer, MalformedLine, ::testing::ValuesIn(kMessageCases),
+                         [](const ::testing::TestParamInfo<MessageCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
