@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 #include "threads/start_hook.h"
 
@@ -12,7 +13,7 @@ namespace qivtesting {
 namespace threads {
 namespace {
 
-enum class Mode { Given, None, Instead };
+enum class Mode { Given, None, Instead, InsteadToItsEnd };
 
 struct State {
     std::mutex mutex;
@@ -48,14 +49,24 @@ UINT Counted(LPVOID p)
     return code;
 }
 
+UINT Ended(LPVOID) { return 0; }
+
 bool OnStart(qivthreads::detail::StartRequest& r)
 {
     State& s = Seam();
-    std::lock_guard<std::mutex> lock(s.mutex);
+    std::unique_lock<std::mutex> lock(s.mutex);
     s.calls.push_back({r.pfnThreadProc, r.pParam, r.nPriority, r.nStackSize, r.dwCreateFlags, r.lpSecurityAttrs});
     if (s.mode == Mode::None)
         return false;
-    AFX_THREADPROC proc = s.mode == Mode::Instead ? s.instead : r.pfnThreadProc;
+    AFX_THREADPROC proc = s.mode == Mode::Given ? r.pfnThreadProc : s.instead;
+    if (s.mode == Mode::InsteadToItsEnd) {
+        // On a thread of its own, as a worker runs; the thread then started
+        // has nothing left to do.
+        lock.unlock();
+        std::thread([&] { proc(r.pParam); }).join();
+        lock.lock();
+        proc = &Ended;
+    }
     // Counted from here; a thread that then fails to start is never counted
     // down, which a test sees as a worker that does not end.
     ++s.running;
@@ -80,6 +91,8 @@ void SetMode(Mode mode, AFX_THREADPROC instead)
 void StartNoWorkers() { SetMode(Mode::None, nullptr); }
 
 void RunInstead(AFX_THREADPROC proc) { SetMode(Mode::Instead, proc); }
+
+void RunInsteadToItsEnd(AFX_THREADPROC proc) { SetMode(Mode::InsteadToItsEnd, proc); }
 
 void StartGivenWorkers() { SetMode(Mode::Given, nullptr); }
 
