@@ -1,5 +1,6 @@
-// The threads area's seam: a start hook that records each AfxBeginThread,
-// replaces or refuses the procedure, and counts the threads still running.
+// The threads area's seam in place of its own (threads/seams.cpp): records
+// each AfxBeginThread, replaces or refuses the procedure, and counts the
+// threads still running.
 #include <qivtesting/threads.h>
 
 #include <chrono>
@@ -7,7 +8,7 @@
 #include <mutex>
 #include <thread>
 
-#include "threads/start_hook.h"
+#include "threads/seams.h"
 
 namespace qivtesting {
 namespace threads {
@@ -51,39 +52,12 @@ UINT Counted(LPVOID p)
 
 UINT Ended(LPVOID) { return 0; }
 
-bool OnStart(qivthreads::detail::StartRequest& r)
-{
-    State& s = Seam();
-    std::unique_lock<std::mutex> lock(s.mutex);
-    s.calls.push_back({r.pfnThreadProc, r.pParam, r.nPriority, r.nStackSize, r.dwCreateFlags, r.lpSecurityAttrs});
-    if (s.mode == Mode::None)
-        return false;
-    AFX_THREADPROC proc = s.mode == Mode::Given ? r.pfnThreadProc : s.instead;
-    if (s.mode == Mode::InsteadToItsEnd) {
-        // On a thread of its own, as a worker runs; the thread then started
-        // has nothing left to do.
-        lock.unlock();
-        std::thread([&] { proc(r.pParam); }).join();
-        lock.lock();
-        proc = &Ended;
-    }
-    // Counted from here; a thread that then fails to start is never counted
-    // down, which a test sees as a worker that does not end.
-    ++s.running;
-    r.pParam = new Started{proc, r.pParam};
-    r.pfnThreadProc = &Counted;
-    return true;
-}
-
 void SetMode(Mode mode, AFX_THREADPROC instead)
 {
     State& s = Seam();
-    {
-        std::lock_guard<std::mutex> lock(s.mutex);
-        s.mode = mode;
-        s.instead = instead;
-    }
-    qivthreads::detail::SetStartHook(&OnStart);
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.mode = mode;
+    s.instead = instead;
 }
 
 }  // namespace
@@ -112,3 +86,29 @@ bool WaitForWorkers(int timeoutMs)
 
 }  // namespace threads
 }  // namespace qivtesting
+
+bool qivthreads::seams::MayStart(StartRequest& r)
+{
+    using namespace qivtesting::threads;
+
+    State& s = Seam();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    s.calls.push_back({r.pfnThreadProc, r.pParam, r.nPriority, r.nStackSize, r.dwCreateFlags, r.lpSecurityAttrs});
+    if (s.mode == Mode::None)
+        return false;
+    AFX_THREADPROC proc = s.mode == Mode::Given ? r.pfnThreadProc : s.instead;
+    if (s.mode == Mode::InsteadToItsEnd) {
+        // On a thread of its own, as a worker runs; the thread then started
+        // has nothing left to do.
+        lock.unlock();
+        std::thread([&] { proc(r.pParam); }).join();
+        lock.lock();
+        proc = &Ended;
+    }
+    // Counted from here; a thread that then fails to start is never counted
+    // down, which a test sees as a worker that does not end.
+    ++s.running;
+    r.pParam = new Started{proc, r.pParam};
+    r.pfnThreadProc = &Counted;
+    return true;
+}

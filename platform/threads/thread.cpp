@@ -3,15 +3,12 @@
 // handle nobody waits on, it ends with the process if it is still running.
 #include <afxwin.h>
 
-#include <atomic>
 #include <pthread.h>
 
-#include "start_hook.h"
+#include "seams.h"
 
 namespace qivthreads {
 namespace {
-
-std::atomic<detail::StartHook> g_startHook{nullptr};
 
 // The thread object of one worker; it deletes itself once the procedure has
 // returned, as the framework's auto-delete thread objects do.
@@ -34,20 +31,14 @@ private:
 };
 
 }  // namespace
-
-namespace detail {
-
-void SetStartHook(StartHook hook) { g_startHook.store(hook); }
-
-}  // namespace detail
 }  // namespace qivthreads
 
 CWinThread* AFXAPI AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam, int nPriority, UINT nStackSize,
                                   DWORD dwCreateFlags, LPSECURITY_ATTRIBUTES lpSecurityAttrs)
 {
-    qivthreads::detail::StartRequest request{pfnThreadProc, pParam, nPriority, nStackSize, dwCreateFlags,
-                                             lpSecurityAttrs};
-    if (qivthreads::detail::StartHook hook = qivthreads::g_startHook.load(); hook != nullptr && !hook(request))
+    qivthreads::seams::StartRequest request{pfnThreadProc, pParam, nPriority, nStackSize, dwCreateFlags,
+                                            lpSecurityAttrs};
+    if (!qivthreads::seams::MayStart(request))
         return NULL;
     if (request.pfnThreadProc == nullptr || (request.dwCreateFlags & CREATE_SUSPENDED) != 0)
         return NULL;

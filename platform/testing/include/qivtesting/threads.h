@@ -33,7 +33,7 @@ void RunInsteadToItsEnd(AFX_THREADPROC proc);
 // From now on AfxBeginThread starts what it is given (the default).
 void StartGivenWorkers();
 
-// Every AfxBeginThread since the first of the calls above, in order.
+// Every AfxBeginThread of the program so far, in order.
 std::vector<BeginCall> BeginCalls();
 
 // Waits until every thread that AfxBeginThread started has returned from its
