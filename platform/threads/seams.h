@@ -1,8 +1,9 @@
 // The one point where a test build can step into AfxBeginThread: a function
 // defined in seams.cpp, and nothing else lives there. The programs users run
-// link that definition, which starts every thread as asked; a test program
-// links platform/testing's threads.cpp, which defines it, as an object file
-// ahead of this library, so seams.cpp stays out of its link.
+// link that definition, which starts every thread as asked; a program that
+// links platform_testing gets platform/testing's threads.cpp, which defines
+// it, as an object file ahead of this library, so seams.cpp stays out of its
+// link.
 #pragma once
 
 #include <afxwin.h>

@@ -1,8 +1,9 @@
 // The points where a test build looks into the layer. Each is a function
 // defined in seams.cpp, and nothing else lives there: the programs users run
-// link those definitions, which do nothing; a test program links
-// platform/testing's ui.cpp, which defines all of them, as an object file
-// ahead of this library, so seams.cpp stays out of its link.
+// link those definitions, which do nothing; a program that links
+// platform_testing gets platform/testing's ui.cpp, which defines all of them,
+// as an object file ahead of this library, so seams.cpp stays out of its
+// link.
 #pragma once
 
 #include <windows.h>

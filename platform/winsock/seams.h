@@ -1,8 +1,8 @@
-// The one point where a test build can step into the socket layer: a
-// function defined in seams.cpp, and nothing else lives there. The programs
-// users run link that definition, which never refuses; a test program links
-// platform/testing's winsock.cpp, which defines it, as an object file ahead
-// of this library, so seams.cpp stays out of its link.
+// The one point where a test build can step into the socket layer: a function
+// defined in seams.cpp, and nothing else lives there. The programs users run
+// link that definition, which never refuses; a program that links
+// platform_testing gets platform/testing's winsock.cpp, which defines it, as
+// an object file ahead of this library, so seams.cpp stays out of its link.
 #pragma once
 
 namespace qivws {
