@@ -15,9 +15,10 @@ int ParseDiscoveryReply(CString strMsg)
 	CString machine_id;
 	bool parsed = false;
 	// The library throws past its nesting limit; such an answer does not
-	// parse either. Only a present member is looked up, so the library's
-	// shared null value, which ends with the process's static objects, is
-	// never read by a worker that outlives them.
+	// parse either. The builder's constructor and every parse read the
+	// library's shared null value, a static object: a program never destroys
+	// it beside a running worker, since its entry point ends the process at
+	// once while one runs (platform/ui/winmain.cpp).
 	try
 	{
 		Json::CharReaderBuilder b;

@@ -5,9 +5,9 @@
 
 #include <afxmt.h>
 
-// Both are made once and never destroyed: the process ends without waiting
-// for a discovery worker, which may still append while static objects are
-// being destroyed.
+// Both are made once and never destroyed: a process may end without waiting
+// for a discovery worker, which may still append then (the programs end at
+// once, without destroying static objects; a test program may not).
 extern CStringArray& g_stationIds;
 extern CCriticalSection& g_stationIdsLock;
 

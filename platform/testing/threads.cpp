@@ -1,18 +1,20 @@
-// The threads area's seam: a start hook that records each AfxBeginThread,
-// replaces or refuses the procedure, and counts the threads still running.
+// The threads area's seam in place of its own (threads/seams.cpp): records
+// each AfxBeginThread, replaces or refuses the procedure, and counts the
+// threads still running.
 #include <qivtesting/threads.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
-#include "threads/start_hook.h"
+#include "threads/seams.h"
 
 namespace qivtesting {
 namespace threads {
 namespace {
 
-enum class Mode { Given, None, Instead };
+enum class Mode { Given, None, Instead, InsteadToItsEnd };
 
 struct State {
     std::mutex mutex;
@@ -48,31 +50,14 @@ UINT Counted(LPVOID p)
     return code;
 }
 
-bool OnStart(qivthreads::detail::StartRequest& r)
-{
-    State& s = Seam();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.calls.push_back({r.pfnThreadProc, r.pParam, r.nPriority, r.nStackSize, r.dwCreateFlags, r.lpSecurityAttrs});
-    if (s.mode == Mode::None)
-        return false;
-    AFX_THREADPROC proc = s.mode == Mode::Instead ? s.instead : r.pfnThreadProc;
-    // Counted from here; a thread that then fails to start is never counted
-    // down, which a test sees as a worker that does not end.
-    ++s.running;
-    r.pParam = new Started{proc, r.pParam};
-    r.pfnThreadProc = &Counted;
-    return true;
-}
+UINT Ended(LPVOID) { return 0; }
 
 void SetMode(Mode mode, AFX_THREADPROC instead)
 {
     State& s = Seam();
-    {
-        std::lock_guard<std::mutex> lock(s.mutex);
-        s.mode = mode;
-        s.instead = instead;
-    }
-    qivthreads::detail::SetStartHook(&OnStart);
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.mode = mode;
+    s.instead = instead;
 }
 
 }  // namespace
@@ -80,6 +65,8 @@ void SetMode(Mode mode, AFX_THREADPROC instead)
 void StartNoWorkers() { SetMode(Mode::None, nullptr); }
 
 void RunInstead(AFX_THREADPROC proc) { SetMode(Mode::Instead, proc); }
+
+void RunInsteadToItsEnd(AFX_THREADPROC proc) { SetMode(Mode::InsteadToItsEnd, proc); }
 
 void StartGivenWorkers() { SetMode(Mode::Given, nullptr); }
 
@@ -99,3 +86,29 @@ bool WaitForWorkers(int timeoutMs)
 
 }  // namespace threads
 }  // namespace qivtesting
+
+bool qivthreads::seams::MayStart(StartRequest& r)
+{
+    using namespace qivtesting::threads;
+
+    State& s = Seam();
+    std::unique_lock<std::mutex> lock(s.mutex);
+    s.calls.push_back({r.pfnThreadProc, r.pParam, r.nPriority, r.nStackSize, r.dwCreateFlags, r.lpSecurityAttrs});
+    if (s.mode == Mode::None)
+        return false;
+    AFX_THREADPROC proc = s.mode == Mode::Given ? r.pfnThreadProc : s.instead;
+    if (s.mode == Mode::InsteadToItsEnd) {
+        // On a thread of its own, as a worker runs; the thread then started
+        // has nothing left to do.
+        lock.unlock();
+        std::thread([&] { proc(r.pParam); }).join();
+        lock.lock();
+        proc = &Ended;
+    }
+    // Counted from here; a thread that then fails to start is never counted
+    // down, which a test sees as a worker that does not end.
+    ++s.running;
+    r.pParam = new Started{proc, r.pParam};
+    r.pfnThreadProc = &Counted;
+    return true;
+}

@@ -1,27 +1,16 @@
-// Hooks for tests of the user-interface layer.
+// Hooks for tests of the user-interface layer, and the layer's seams in
+// place of its own (ui/seams.cpp).
 #include <qivtesting/ui.h>
 
 #include "dialogwindow.h"
 #include "handles.h"
-#include "testhooks.h"
+#include "ui/seams.h"
 
 namespace {
 
+bool g_recordDrawIcon = false;
 qivui::testing::DrawIconCall g_lastDrawIcon;
 int g_failDialogCreations = 0;
-
-void RecordDrawIcon(int x, int y, HICON icon, bool onWindow)
-{
-    g_lastDrawIcon = {true, x, y, icon, onWindow};
-}
-
-bool FailDialogCreation()
-{
-    if (g_failDialogCreations <= 0)
-        return false;
-    --g_failDialogCreations;
-    return true;
-}
 
 qivui::DialogWindow* DialogOf(HWND hDlg)
 {
@@ -29,6 +18,20 @@ qivui::DialogWindow* DialogOf(HWND hDlg)
 }
 
 }  // namespace
+
+bool qivui::seams::DialogCreationFails()
+{
+    if (g_failDialogCreations <= 0)
+        return false;
+    --g_failDialogCreations;
+    return true;
+}
+
+void qivui::seams::IconDrawn(int x, int y, HICON icon, bool onWindow)
+{
+    if (g_recordDrawIcon)
+        g_lastDrawIcon = {true, x, y, icon, onWindow};
+}
 
 QWidget* qivui::testing::WidgetFromHandle(HWND hWnd)
 {
@@ -58,7 +61,7 @@ bool qivui::testing::MapDialogRect(HWND hDlg, RECT& rect)
 void qivui::testing::ResetDrawIcon()
 {
     g_lastDrawIcon = {};
-    qivui::g_testHooks.drawIcon = RecordDrawIcon;
+    g_recordDrawIcon = true;
 }
 
 qivui::testing::DrawIconCall qivui::testing::LastDrawIcon()
@@ -69,5 +72,4 @@ qivui::testing::DrawIconCall qivui::testing::LastDrawIcon()
 void qivui::testing::FailNextDialogCreations(int n)
 {
     g_failDialogCreations = n;
-    qivui::g_testHooks.failDialogCreation = FailDialogCreation;
 }

@@ -1,17 +1,22 @@
 // AfxBeginThread in its worker form, over POSIX threads (std::thread cannot
 // be given a stack size). The thread is detached: like a Windows thread whose
-// handle nobody waits on, it ends with the process if it is still running.
+// handle nobody waits on, it ends with the process if it is still running
+// (the entry point ends the process at once then: platform/ui/winmain.cpp).
 #include <afxwin.h>
 
 #include <atomic>
 #include <pthread.h>
 
-#include "start_hook.h"
+#include "seams.h"
+#include "workers.h"
 
 namespace qivthreads {
 namespace {
 
-std::atomic<detail::StartHook> g_startHook{nullptr};
+// Counted from before the thread is made until its procedure has returned
+// and its object is freed. Trivially destructible: readable during static
+// destruction.
+std::atomic<int> g_running{0};
 
 // The thread object of one worker; it deletes itself once the procedure has
 // returned, as the framework's auto-delete thread objects do.
@@ -24,6 +29,7 @@ public:
         WorkerThread* thread = static_cast<WorkerThread*>(self);
         thread->m_nExitCode = thread->m_pfnThreadProc(thread->m_pThreadParams);
         delete thread;
+        --g_running;
         return nullptr;
     }
 
@@ -35,19 +41,16 @@ private:
 
 }  // namespace
 
-namespace detail {
+bool WorkersRunning() { return g_running.load() > 0; }
 
-void SetStartHook(StartHook hook) { g_startHook.store(hook); }
-
-}  // namespace detail
 }  // namespace qivthreads
 
 CWinThread* AFXAPI AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam, int nPriority, UINT nStackSize,
                                   DWORD dwCreateFlags, LPSECURITY_ATTRIBUTES lpSecurityAttrs)
 {
-    qivthreads::detail::StartRequest request{pfnThreadProc, pParam, nPriority, nStackSize, dwCreateFlags,
-                                             lpSecurityAttrs};
-    if (qivthreads::detail::StartHook hook = qivthreads::g_startHook.load(); hook != nullptr && !hook(request))
+    qivthreads::seams::StartRequest request{pfnThreadProc, pParam, nPriority, nStackSize, dwCreateFlags,
+                                            lpSecurityAttrs};
+    if (!qivthreads::seams::MayStart(request))
         return NULL;
     if (request.pfnThreadProc == nullptr || (request.dwCreateFlags & CREATE_SUSPENDED) != 0)
         return NULL;
@@ -62,10 +65,12 @@ CWinThread* AFXAPI AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam, i
         pthread_attr_setstacksize(&attr, size);
     }
     auto* thread = new qivthreads::WorkerThread(request.pfnThreadProc, request.pParam);
+    ++qivthreads::g_running;
     pthread_t id;
     int rc = pthread_create(&id, &attr, &qivthreads::WorkerThread::Main, thread);
     pthread_attr_destroy(&attr);
     if (rc != 0) {
+        --qivthreads::g_running;
         delete thread;
         return NULL;
     }

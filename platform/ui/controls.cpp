@@ -15,7 +15,6 @@
 #include <type_traits>
 
 #include "crt/codepage.h"
-#include "ansi.h"
 #include "notify.h"
 #include "readonlytextview.h"
 
@@ -285,8 +284,6 @@ PushButton::PushButton(QWidget* parent) : QPushButton(parent)
 
 QString WidgetText(QWidget* widget)
 {
-    if (auto* v = dynamic_cast<ReadOnlyTextView*>(widget))
-        return v->TextBetween(0, v->Lines().Size());
     if (auto* e = qobject_cast<QLineEdit*>(widget))
         return e->text();
     if (auto* e = qobject_cast<QPlainTextEdit*>(widget))
@@ -302,8 +299,6 @@ QString WidgetText(QWidget* widget)
 
 void SetWidgetText(QWidget* widget, const QString& text)
 {
-    if (SetReadOnlyViewText(widget, ToAnsi(text)))
-        return;
     if (auto* e = qobject_cast<QLineEdit*>(widget))
         e->setText(text);
     else if (auto* e = qobject_cast<QPlainTextEdit*>(widget))
@@ -316,12 +311,6 @@ void SetWidgetText(QWidget* widget, const QString& text)
         l->setText(text);
     else if (widget)
         widget->setWindowTitle(text);
-}
-
-bool IsEdit(QWidget* widget)
-{
-    return qobject_cast<QLineEdit*>(widget) || qobject_cast<QPlainTextEdit*>(widget) ||
-           dynamic_cast<ReadOnlyTextView*>(widget);
 }
 
 void SetEditLimit(QWidget* widget, int bytes)

@@ -83,11 +83,11 @@ public:
     explicit PushButton(QWidget* parent);
 };
 
-// Window texts of any control or dialog, in Qt's Unicode. A multi-line
-// edit's line breaks read as CR LF and CR LF writes as a line break.
+// Window texts of any control or dialog but the read-only view (which keeps
+// its bytes: readonlytextview.h), in Qt's Unicode. A multi-line edit's line
+// breaks read as CR LF and CR LF writes as a line break.
 QString WidgetText(QWidget* widget);
 void SetWidgetText(QWidget* widget, const QString& text);
-bool IsEdit(QWidget* widget);
 void SetEditLimit(QWidget* widget, int bytes);
 void SelectAllText(QWidget* widget);
 

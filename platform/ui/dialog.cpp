@@ -8,7 +8,7 @@
 #include "guard.h"
 #include "handles.h"
 #include "resources.h"
-#include "testhooks.h"
+#include "seams.h"
 
 namespace qivui {
 namespace {
@@ -52,7 +52,7 @@ INT_PTR CDialog::DoModal()
 {
     if (m_pDlgWindow || !QApplication::instance())
         return -1;
-    if (qivui::g_testHooks.failDialogCreation && qivui::g_testHooks.failDialogCreation())
+    if (qivui::seams::DialogCreationFails())
         return -1;
     qivres::DialogTemplate tmpl;
     if (!qivui::LoadTemplate(m_nIDTemplate, tmpl))

@@ -9,7 +9,7 @@
 
 #include "handles.h"
 #include "icons.h"
-#include "testhooks.h"
+#include "seams.h"
 
 // A paint context: a painter on the window or on a throw-away image.
 struct HDC__ {
@@ -50,8 +50,7 @@ CPaintDC::~CPaintDC()
 
 BOOL DrawIcon(HDC hDC, int x, int y, HICON hIcon)
 {
-    if (qivui::g_testHooks.drawIcon)
-        qivui::g_testHooks.drawIcon(x, y, hIcon, hDC && hDC->onWindow);
+    qivui::seams::IconDrawn(x, y, hIcon, hDC && hDC->onWindow);
     if (!hDC || !hIcon || !hDC->painter.isActive())
         return FALSE;
     hDC->painter.drawImage(QPoint(x, y), qivui::IconImage(hIcon));

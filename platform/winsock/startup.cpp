@@ -10,11 +10,18 @@
 #include "state.h"
 
 namespace qivws {
+
+namespace detail {
+
+std::mutex g_startLock;
+int g_starts = 0;
+
+}  // namespace detail
+
 namespace {
 
-std::mutex g_mutex;
-int g_starts = 0;
-seams::StartupFault g_startupFault = nullptr;
+using detail::g_startLock;
+using detail::g_starts;
 
 bool Supported(WORD version)
 {
@@ -28,11 +35,9 @@ int WSAStartup(WORD wVersionRequested, LPWSADATA lpWSAData)
     // WSAStartup reports its error as the return value, not the last error.
     if (lpWSAData == nullptr)
         return WSAEFAULT;
-    std::lock_guard<std::mutex> lock(g_mutex);
-    if (g_startupFault != nullptr) {
-        if (int error = g_startupFault())
-            return error;
-    }
+    std::lock_guard<std::mutex> lock(g_startLock);
+    if (int error = seams::StartupRefusal())
+        return error;
     std::memset(lpWSAData, 0, sizeof(*lpWSAData));
     lpWSAData->wHighVersion = MAKEWORD(2, 2);
     if (!Supported(wVersionRequested)) {
@@ -48,7 +53,7 @@ int WSAStartup(WORD wVersionRequested, LPWSADATA lpWSAData)
 
 int WSACleanup()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_startLock);
     if (g_starts == 0)
         return detail::Fail(WSANOTINITIALISED);
     --g_starts;
@@ -64,7 +69,7 @@ namespace detail {
 
 bool Started()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_startLock);
     return g_starts > 0;
 }
 
@@ -75,20 +80,4 @@ int Fail(int wsaError)
 }
 
 }  // namespace detail
-
-namespace seams {
-
-void SetStartupFault(StartupFault fault)
-{
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_startupFault = fault;
-}
-
-int StartCount()
-{
-    std::lock_guard<std::mutex> lock(g_mutex);
-    return g_starts;
-}
-
-}  // namespace seams
 }  // namespace qivws

@@ -4,6 +4,7 @@
 // the program.
 #include <gtest/gtest.h>
 
+#include <qivtesting/threads.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -112,6 +113,29 @@ TEST_F(StationBox, RefillShowsTheListSortedWithTheFirstShownNotPicked)
         EXPECT_EQ(seen->text, QStringLiteral("QIV，COM，SLOT均不能为空"));
         EXPECT_TRUE(Text(dlg, IDC_EDIT_SEND).IsEmpty());
     });
+}
+
+UINT AppendAtOnce(LPVOID)
+{
+    AppendStationId("qiv-first");
+    return 0;
+}
+
+// The opening empties what an earlier opening left before it starts its
+// worker: a station the worker finds ahead of the dialog's next step is
+// offered at the first drop-down, and only it.
+TEST_F(StationBox, OpeningKeepsWhatItsWorkerFindsAtOnce)
+{
+    AppendStationId("qiv-earlier");
+    g_selectedStation = "qiv-earlier";
+    qivtesting::threads::RunInsteadToItsEnd(&AppendAtOnce);
+    CqirTesterDlg dlg;
+    RunDialog(dlg, [&] {
+        EXPECT_TRUE(g_selectedStation.IsEmpty());
+        OpenList(Box(dlg));
+        EXPECT_EQ(qivtest::BoxItems(dlg.m_cbStation), (std::vector<std::string>{"qiv-first"}));
+    });
+    qivtesting::threads::StartNoWorkers();
 }
 
 struct PickCase {

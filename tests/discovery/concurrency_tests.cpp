@@ -87,10 +87,11 @@ struct ProgramRun {
 ProgramRun RunProgram(const fs::path& dir, int delayMs)
 {
     fs::path out = dir / "stdout.txt", err = dir / "stderr.txt", log = dir / "automation.log";
-    const std::vector<std::string> env{"QT_QPA_PLATFORM=offscreen", "QIV_UI_AUTOMATION=" + log.string()};
-    qivtest::ChildExit e = delayMs < 0
-        ? qivtest::RunChild(QIRTESTER_EXE, {}, env, out, err, std::chrono::seconds(30))
-        : qivtest::RunChild(CLOSE_MIDRUN_EXE, {std::to_string(delayMs)}, env, out, err, std::chrono::seconds(30));
+    std::vector<std::string> env{"QT_QPA_PLATFORM=offscreen", "QIV_UI_AUTOMATION=" + log.string()};
+    if (delayMs >= 0)
+        env.push_back("QIV_CLOSE_AFTER_MS=" + std::to_string(delayMs));
+    qivtest::ChildExit e = qivtest::RunChild(delayMs < 0 ? QIRTESTER_EXE : CLOSE_MIDRUN_EXE, {}, env, out, err,
+                                             std::chrono::seconds(30));
     ProgramRun run;
     run.exited = e.ended;
     run.exitCode = e.exitCode;
@@ -102,8 +103,9 @@ ProgramRun RunProgram(const fs::path& dir, int delayMs)
 }
 
 // The program ends at once when its dialog closes, whatever its worker is
-// doing: in many runs no crash, no sanitizer report, and on standard output
-// only whole lines of the worker's.
+// doing: in many runs no crash, no sanitizer report, no static object
+// destroyed beside the worker, and on standard output only whole lines of
+// the worker's, all that was written (the test build's "closing" too).
 TEST_F(DiscoveryConcurrency, ProgramClosedWhileItsWorkerRuns)
 {
     qivtest::FakeStation station({}, {"{\"jsbh\":\"st-01\"}"});
@@ -112,21 +114,26 @@ TEST_F(DiscoveryConcurrency, ProgramClosedWhileItsWorkerRuns)
     fs::create_directories(dir);
     const std::regex line(
         "loop [0-9]+ sending: qiv/seeking|recvfrom error\\.\\.\\.\\.ret=-?[0-9]+|"
-        "found host \\[10\\.77\\.0\\.2\\]:\\[60751\\],msg=\\[\\{\"jsbh\":\"st-01\"\\}\\]|Json parse error\\.");
+        "found host \\[10\\.77\\.0\\.2\\]:\\[60751\\],msg=\\[\\{\"jsbh\":\"st-01\"\\}\\]|Json parse error\\.|closing");
     int found = 0;
     for (int i = 0; i < 24; ++i) {
         // Half the runs close at once, half after up to a few rounds.
-        ProgramRun run = RunProgram(dir, i % 2 == 0 ? -1 : 25 * i);
+        const bool later = i % 2 != 0;
+        ProgramRun run = RunProgram(dir, later ? 25 * i : -1);
         ASSERT_TRUE(run.exited) << "run " << i << " did not end by itself";
         EXPECT_EQ(run.exitCode, 0) << "run " << i << ": " << run.err;
         EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("beside a running worker"), std::string::npos) << "run " << i;
         std::string rest = run.out;
         for (size_t end; (end = rest.find("\r\n")) != std::string::npos; rest.erase(0, end + 2)) {
             EXPECT_TRUE(std::regex_match(rest.substr(0, end), line)) << "run " << i << ": " << rest.substr(0, end);
             found += rest.compare(0, 10, "found host") == 0;
         }
         EXPECT_EQ(rest, "") << "run " << i << ": a part of a line";
+        if (later) {
+            EXPECT_NE(run.out.find("closing\r\n"), std::string::npos) << "run " << i;
+        }
     }
     // The later closes came in the middle of a run, after answers.
     EXPECT_GT(found, 0);

@@ -1,7 +1,10 @@
 // The discovery worker with real broadcasts over a veth link to fake stations
 // in a second namespace of the test's own: the probe on the wire, the
-// diagnostic lines in order and what reaches the station list.
+// diagnostic lines in order, what reaches the station list, and the socket
+// library started and cleaned up once a run.
 #include <gtest/gtest.h>
+
+#include <qivtesting/winsock.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -119,11 +122,15 @@ struct WorkerRun {
     std::string out;
 };
 
+// Every run, also one whose bind is refused, leaves the socket library's
+// start count where it found it.
 WorkerRun RunWorker()
 {
+    const int starts = qivws::testing::StartCount();
     ::testing::internal::CaptureStdout();
     UINT result = DiscoveryThreadProc(NULL);
     fflush(stdout);
+    EXPECT_EQ(qivws::testing::StartCount(), starts);
     return {result, ::testing::internal::GetCapturedStdout()};
 }
 

@@ -26,10 +26,14 @@ void StartNoWorkers();
 // From now on AfxBeginThread runs proc, with the parameter it was given, in
 // place of the procedure it was given.
 void RunInstead(AFX_THREADPROC proc);
+// As RunInstead, but AfxBeginThread returns only once proc has returned: the
+// worker's whole run comes before its starter's next step, a schedule the
+// system may always choose.
+void RunInsteadToItsEnd(AFX_THREADPROC proc);
 // From now on AfxBeginThread starts what it is given (the default).
 void StartGivenWorkers();
 
-// Every AfxBeginThread since the first of the three calls above, in order.
+// Every AfxBeginThread of the program so far, in order.
 std::vector<BeginCall> BeginCalls();
 
 // Waits until every thread that AfxBeginThread started has returned from its
