@@ -1,6 +1,6 @@
-// The threads area's seam in place of its own (threads/seams.cpp): records
-// each AfxBeginThread, replaces or refuses the procedure, and counts the
-// threads still running.
+// The threads area's seam in place of its own (threads/seams.cpp): replaces
+// or refuses the procedure of each AfxBeginThread, and counts the threads
+// still running.
 #include <qivtesting/threads.h>
 
 #include <chrono>
@@ -21,7 +21,6 @@ struct State {
     std::condition_variable ended;
     Mode mode = Mode::Given;
     AFX_THREADPROC instead = nullptr;
-    std::vector<BeginCall> calls;
     int running = 0;
 };
 
@@ -70,13 +69,6 @@ void RunInsteadToItsEnd(AFX_THREADPROC proc) { SetMode(Mode::InsteadToItsEnd, pr
 
 void StartGivenWorkers() { SetMode(Mode::Given, nullptr); }
 
-std::vector<BeginCall> BeginCalls()
-{
-    State& s = Seam();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    return s.calls;
-}
-
 bool WaitForWorkers(int timeoutMs)
 {
     State& s = Seam();
@@ -93,7 +85,6 @@ bool qivthreads::seams::MayStart(StartRequest& r)
 
     State& s = Seam();
     std::unique_lock<std::mutex> lock(s.mutex);
-    s.calls.push_back({r.pfnThreadProc, r.pParam, r.nPriority, r.nStackSize, r.dwCreateFlags, r.lpSecurityAttrs});
     if (s.mode == Mode::None)
         return false;
     AFX_THREADPROC proc = s.mode == Mode::Given ? r.pfnThreadProc : s.instead;

@@ -5,20 +5,8 @@
 
 #include <afxwin.h>
 
-#include <vector>
-
 namespace qivtesting {
 namespace threads {
-
-// What one AfxBeginThread was asked for, with the procedure as given.
-struct BeginCall {
-    AFX_THREADPROC pfnThreadProc;
-    LPVOID pParam;
-    int nPriority;
-    UINT nStackSize;
-    DWORD dwCreateFlags;
-    LPSECURITY_ATTRIBUTES lpSecurityAttrs;
-};
 
 // From now on AfxBeginThread starts nothing and returns NULL, as when the
 // system cannot make a thread.
@@ -32,9 +20,6 @@ void RunInstead(AFX_THREADPROC proc);
 void RunInsteadToItsEnd(AFX_THREADPROC proc);
 // From now on AfxBeginThread starts what it is given (the default).
 void StartGivenWorkers();
-
-// Every AfxBeginThread of the program so far, in order.
-std::vector<BeginCall> BeginCalls();
 
 // Waits until every thread that AfxBeginThread started has returned from its
 // procedure; false when some still run after timeoutMs.
