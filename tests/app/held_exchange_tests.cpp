@@ -160,7 +160,13 @@ TEST_P(HeldExchange, ClicksOnTheDisabledButtonAreDroppedAndOtherInputKept)
         ASSERT_TRUE(QTest::qWaitFor([&] { return grab(input) != disabledLook; }, kWaitMs));
 
         held.onHold = [&] {
-            lookDuringHold = grab(hookInput);
+            // The dialog wrote its disabled paint before it blocked, but the
+            // X server may serve this connection's grab before it has drawn
+            // what the dialog's connection sent: wait for it, within the hold.
+            // The dialog paints nothing more until the reply.
+            const auto until = std::chrono::steady_clock::now() + kHold / 2;
+            while ((lookDuringHold = grab(hookInput)) != disabledLook && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
             hookInput.Click(send.center().x(), send.center().y());
             hookInput.Click(send.center().x(), send.center().y());
             hookInput.Click(other.x(), other.y());
