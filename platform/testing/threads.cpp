@@ -1,14 +1,14 @@
 // The threads area's seam in place of its own (threads/seams.cpp): replaces
-// or refuses the procedure of each AfxBeginThread, and counts the threads
-// still running.
+// or refuses the procedure of each AfxBeginThread, and waits for the threads
+// the layer counts as running.
 #include <qivtesting/threads.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <thread>
 
 #include "threads/seams.h"
+#include "threads/workers.h"
 
 namespace qivtesting {
 namespace threads {
@@ -18,35 +18,15 @@ enum class Mode { Given, None, Instead, InsteadToItsEnd };
 
 struct State {
     std::mutex mutex;
-    std::condition_variable ended;
     Mode mode = Mode::Given;
     AFX_THREADPROC instead = nullptr;
-    int running = 0;
 };
 
-// Never destroyed: a counted thread may still end during static destruction.
+// Never destroyed: a worker may still start or end during static destruction.
 State& Seam()
 {
     static State* state = new State;
     return *state;
-}
-
-// What the counted trampoline runs.
-struct Started {
-    AFX_THREADPROC proc;
-    LPVOID param;
-};
-
-UINT Counted(LPVOID p)
-{
-    Started started = *static_cast<Started*>(p);
-    delete static_cast<Started*>(p);
-    UINT code = started.proc(started.param);
-    State& s = Seam();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    --s.running;
-    s.ended.notify_all();
-    return code;
 }
 
 UINT Ended(LPVOID) { return 0; }
@@ -71,9 +51,13 @@ void StartGivenWorkers() { SetMode(Mode::Given, nullptr); }
 
 bool WaitForWorkers(int timeoutMs)
 {
-    State& s = Seam();
-    std::unique_lock<std::mutex> lock(s.mutex);
-    return s.ended.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return s.running == 0; });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (qivthreads::WorkersRunning()) {
+        if (std::chrono::steady_clock::now() >= until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 }  // namespace threads
@@ -87,19 +71,16 @@ bool qivthreads::seams::MayStart(StartRequest& r)
     std::unique_lock<std::mutex> lock(s.mutex);
     if (s.mode == Mode::None)
         return false;
-    AFX_THREADPROC proc = s.mode == Mode::Given ? r.pfnThreadProc : s.instead;
+    if (s.mode == Mode::Given)
+        return true;
+    AFX_THREADPROC proc = s.instead;
     if (s.mode == Mode::InsteadToItsEnd) {
         // On a thread of its own, as a worker runs; the thread then started
         // has nothing left to do.
         lock.unlock();
         std::thread([&] { proc(r.pParam); }).join();
-        lock.lock();
         proc = &Ended;
     }
-    // Counted from here; a thread that then fails to start is never counted
-    // down, which a test sees as a worker that does not end.
-    ++s.running;
-    r.pParam = new Started{proc, r.pParam};
-    r.pfnThreadProc = &Counted;
+    r.pfnThreadProc = proc;
     return true;
 }
